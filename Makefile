@@ -1,0 +1,31 @@
+# The two commands a newcomer needs: `make play` and `make test`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= Release
+JOBS ?= $(shell nproc)
+CTEST_JOBS ?= $(shell nproc)
+
+.PHONY: play test deps configure build format bench clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) > $(BUILD_DIR).configure.log 2>&1 || (cat $(BUILD_DIR).configure.log; exit 1)
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	@$(BUILD_DIR)/bin/skyline_heroes $(ARGS)
+
+test: build
+	@cd $(BUILD_DIR) && SKYLINE_LOOPBACK_ONLY=1 ctest --output-on-failure -j $(CTEST_JOBS) --timeout 300
+
+bench: build
+	@for b in $(BUILD_DIR)/bin/bench_*; do $$b; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log

@@ -1,0 +1,111 @@
+#include "engine/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/reset_registry.h"
+#include "engine/resources.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+struct AppState {
+  std::string dataDir;
+  std::vector<std::string> opened;
+  bool openingEnabled = false;
+  bool quit = false;
+};
+AppState& State() {
+  static AppState state = [] {
+    ResetRegistry::Add("engine.Application", [] { Application::Reset(); });
+    return AppState{};
+  }();
+  return state;
+}
+
+std::string DefaultDataDir() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    base = ".";
+  }
+  return base + "/" + Application::companyName + "/" + Application::productName;
+}
+}  // namespace
+
+std::string Application::persistentDataPath() {
+  AppState& s = State();
+  if (s.dataDir.empty()) s.dataDir = DefaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataDir, ec);
+  return s.dataDir;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) { State().dataDir = path; }
+
+std::string Application::dataPath() { return Resources::Root(); }
+
+bool Application::OpenURL(const std::string& url) {
+  static const char* kSchemes[] = {"http://", "https://", "market://", "itms-apps://"};
+  bool allowed = false;
+  for (const char* scheme : kSchemes) {
+    if (url.rfind(scheme, 0) == 0) allowed = true;
+  }
+  if (!allowed) {
+    Log::Warning("Refusing to open a link that is not http, https, market or itms-apps: " + url);
+    return false;
+  }
+  AppState& s = State();
+  s.opened.push_back(url);
+  if (!s.openingEnabled) return true;
+  pid_t pid = 0;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("Could not start xdg-open for " + url);
+    return false;
+  }
+  // Reap it in the background: xdg-open returns quickly once the browser is told.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+const std::vector<std::string>& Application::openedURLs() { return State().opened; }
+void Application::SetUrlOpeningEnabled(bool enabled) { State().openingEnabled = enabled; }
+void Application::Quit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+
+void Application::Reset() {
+  AppState& s = State();
+  s.opened.clear();
+  s.quit = false;
+  s.openingEnabled = false;
+  Screen::orientation = ScreenOrientation::LandscapeLeft;
+  targetFrameRate = 60;
+}
+
+const char* ToString(ScreenOrientation orientation) {
+  switch (orientation) {
+    case ScreenOrientation::Unknown: return "Unknown";
+    case ScreenOrientation::Portrait: return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+    case ScreenOrientation::AutoRotation: return "AutoRotation";
+  }
+  return "Unknown";
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(options) {
+  if (g_current != nullptr) {
+    std::fprintf(stderr, "engine: a second Engine was created while one is alive\n");
+    std::abort();
+  }
+  g_current = this;
+  Time::Reset();
+  scheduler_ = std::make_unique<Scheduler>();
+  world_ = std::make_unique<World>();
+  scenes_ = std::make_unique<SceneManagerState>();
+}
+
+Engine::~Engine() {
+  world_->DestroyEverything();
+  scheduler_->Clear();
+  // Services go in reverse creation order: later ones may rely on earlier ones.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto s = services_.begin(); s != services_.end(); ++s) {
+      if (s->second.get() == *it) {
+        services_.erase(s);
+        break;
+      }
+    }
+  }
+  serviceOrder_.clear();
+  world_.reset();
+  scheduler_.reset();
+  scenes_.reset();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (g_current == nullptr) {
+    std::fprintf(stderr, "engine: no Engine exists\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+template <class Fn>
+void Engine::ForEachService(Fn&& fn) {
+  // A service may create another one during its call; the newcomer joins from the next frame.
+  const std::vector<EngineService*> services = serviceOrder_;
+  for (EngineService* s : services) fn(*s);
+}
+
+void Engine::Step(float realDt) {
+  if (realDt < 0.0f) realDt = 0.0f;
+  inStep_ = true;
+  world_->SetInFrame(true);
+
+  const float scaled = realDt * Time::timeScale;
+  Time::unscaledDeltaTime = realDt;
+  Time::deltaTime = scaled;
+  Time::timeAsDouble += scaled;
+  Time::unscaledTimeAsDouble += realDt;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = Time::unscaledTime;
+  ++Time::frameCount;
+
+  // 1. input and outside work
+  ForEachService([](EngineService& s) { s.EarlyFrame(); });
+  scheduler_->ResumePolled();
+
+  // 2. Start
+  world_->RunPendingStarts();
+
+  // 3. fixed steps
+  fixedAccumulator_ += scaled;
+  const double fixedDt = Time::fixedDeltaTime;
+  int steps = 0;
+  while (fixedDt > 0.0 && fixedAccumulator_ + 1e-7 >= fixedDt && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= fixedDt;
+    ++steps;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    world_->RunFixedUpdate();
+    ForEachService([](EngineService& s) { s.FixedStep(); });
+    scheduler_->ResumeFixed();
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = scaled;
+  }
+  // A frame that owes more than the cap drops the rest rather than spiralling.
+  if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ >= fixedDt) fixedAccumulator_ = 0.0;
+
+  // 4. Start of components created in the fixed steps, then Update
+  world_->RunPendingStarts();
+  world_->RunUpdate();
+
+  // 5. routines, then delayed calls
+  scheduler_->ResumeFrame();
+  scheduler_->RunInvokes();
+
+  // 6. animation
+  ForEachService([](EngineService& s) { s.Animate(); });
+
+  // 7. LateUpdate and rendering
+  world_->RunLateUpdate();
+  ForEachService([](EngineService& s) { s.Render(); });
+
+  // 8. end of frame
+  world_->FlushDestroyed();
+  ForEachService([](EngineService& s) { s.EndFrame(); });
+  world_->SetInFrame(false);
+  scenes_->EndFrame(*world_, realDt);
+  inStep_ = false;
+}
+
+}  // namespace engine

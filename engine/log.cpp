@@ -1,0 +1,97 @@
+#include "engine/log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::ofstream file;
+  bool echo = true;
+  bool capture = false;
+  std::vector<LogLine> captured;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+}  // namespace
+
+const char* ToString(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "Info";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: return "Error";
+  }
+  return "Info";
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  static constexpr const char* kTags[] = {"[info] ", "[warning] ", "[error] "};
+  const char* tag = kTags[static_cast<int>(level)];
+  if (s.echo) {
+    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+  }
+  if (s.file.is_open()) {
+    s.file << tag << text << '\n';
+    s.file.flush();
+  }
+  if (s.capture) s.captured.push_back({level, std::string(text)});
+}
+
+void Log::SetLogFile(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file.is_open()) s.file.close();
+  if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void Log::SetEchoToStderr(bool echo) {
+  std::lock_guard lock(State().mutex);
+  State().echo = echo;
+}
+
+void Log::SetCapture(bool capture) {
+  std::lock_guard lock(State().mutex);
+  State().capture = capture;
+}
+
+std::vector<LogLine> Log::Captured() {
+  std::lock_guard lock(State().mutex);
+  return State().captured;
+}
+
+void Log::ClearCaptured() {
+  std::lock_guard lock(State().mutex);
+  State().captured.clear();
+}
+
+std::size_t Log::Count(std::string_view text) {
+  std::lock_guard lock(State().mutex);
+  std::size_t n = 0;
+  for (const LogLine& line : State().captured) n += line.text == text ? 1 : 0;
+  return n;
+}
+
+std::size_t Log::CountContaining(std::string_view fragment) {
+  std::lock_guard lock(State().mutex);
+  std::size_t n = 0;
+  for (const LogLine& line : State().captured) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+bool Log::Contains(std::string_view fragment) { return CountContaining(fragment) > 0; }
+
+}  // namespace engine

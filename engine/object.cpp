@@ -1,0 +1,65 @@
+#include "engine/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace detail {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint64_t generation = 0;
+};
+
+struct SlotTable {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so index 0 stays the null handle
+  std::vector<std::uint32_t> free;
+  std::uint64_t nextGeneration = 1;
+};
+
+SlotTable& Table() {
+  static SlotTable table;
+  return table;
+}
+
+}  // namespace
+
+Handle RegisterObject(Object* object) {
+  SlotTable& t = Table();
+  std::uint32_t index;
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back({});
+  }
+  const std::uint64_t generation = t.nextGeneration++;
+  t.slots[index] = {object, generation};
+  return {index, generation};
+}
+
+void ReleaseObject(Handle handle) {
+  SlotTable& t = Table();
+  if (handle.index == 0 || handle.index >= t.slots.size()) return;
+  Slot& slot = t.slots[handle.index];
+  if (slot.generation != handle.generation) return;
+  slot.object = nullptr;
+  t.free.push_back(handle.index);
+}
+
+Object* ResolveObject(Handle handle) {
+  const SlotTable& t = Table();
+  if (handle.index >= t.slots.size()) return nullptr;
+  const Slot& slot = t.slots[handle.index];
+  if (slot.generation != handle.generation || slot.object == nullptr) return nullptr;
+  return slot.object->IsAlive() ? slot.object : nullptr;
+}
+
+}  // namespace detail
+
+Object::Object() : handle_(detail::RegisterObject(this)) {}
+
+Object::~Object() { detail::ReleaseObject(handle_); }
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Objects and the handles that refer to them.
+//
+// Every GameObject and Component sits in one process-wide slot table. A handle is a slot index plus
+// the generation the slot had when the object was created; generations come from one counter that only
+// grows for the whole process, so a handle kept in a static from an earlier engine (or an earlier test)
+// never aliases a new object. A handle to a destroyed object reads as empty at once, before its memory
+// is freed at the end of the frame.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+struct Handle {
+  std::uint32_t index = 0;
+  std::uint64_t generation = 0;  // 0 is the null handle
+  friend bool operator==(const Handle&, const Handle&) = default;
+  [[nodiscard]] bool IsNull() const { return generation == 0; }
+};
+
+namespace detail {
+Handle RegisterObject(Object* object);
+void ReleaseObject(Handle handle);
+Object* ResolveObject(Handle handle);  // nullptr for a stale handle or a destroyed object
+}  // namespace detail
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  [[nodiscard]] Handle handle() const { return handle_; }
+  [[nodiscard]] bool IsAlive() const { return alive_; }
+  [[nodiscard]] std::uint64_t GetInstanceID() const { return handle_.generation; }
+
+ protected:
+  friend class World;
+  void MarkDead() { alive_ = false; }
+
+ private:
+  Handle handle_;
+  bool alive_ = true;
+};
+
+// A weak, generation-checked reference. Reads as empty once the object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(T* object) : handle_(HandleOf(object)) {}  // NOLINT(google-explicit-constructor)
+  template <class U>
+    requires(std::is_convertible_v<U*, T*>)
+  Ref(const Ref<U>& other) : handle_(other.handle()) {}  // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] T* get() const {
+    Object* o = detail::ResolveObject(handle_);
+    if (o == nullptr) return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return static_cast<T*>(o);
+    } else {
+      return dynamic_cast<T*>(o);
+    }
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  [[nodiscard]] Handle handle() const { return handle_; }
+  void reset() { handle_ = {}; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+
+ private:
+  static Handle HandleOf(T* object) {
+    if (object == nullptr) return {};
+    if constexpr (std::is_base_of_v<Object, T>) {
+      return object->handle();
+    } else {
+      const Object* o = dynamic_cast<const Object*>(object);
+      return o ? o->handle() : Handle{};
+    }
+  }
+  Handle handle_;
+};
+
+}  // namespace engine

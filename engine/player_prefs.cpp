@@ -1,0 +1,88 @@
+#include "engine/player_prefs.h"
+
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/application.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/reset_registry.h"
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+  std::string loadedFrom;  // the file the cache belongs to; a changed data folder reloads
+  std::map<std::string, int> values;
+};
+
+PrefsState& State() {
+  static PrefsState state = [] {
+    ResetRegistry::Add("engine.PlayerPrefs", [] { State() = PrefsState{}; });
+    return PrefsState{};
+  }();
+  return state;
+}
+
+PrefsState& Loaded() {
+  PrefsState& s = State();
+  const std::string path = PlayerPrefs::FilePath();
+  if (s.loadedFrom == path) return s;
+  s.loadedFrom = path;
+  s.values.clear();
+  const auto text = Files::ReadAllText(path);
+  if (!text) return s;
+  try {
+    const auto json = nlohmann::json::parse(*text);
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      if (it.value().is_number_integer()) s.values[it.key()] = it.value().get<int>();
+    }
+  } catch (const nlohmann::json::exception&) {
+    Log::Warning("PlayerPrefs file is unreadable and was ignored: " + path);
+  }
+  return s;
+}
+
+void Persist(const PrefsState& s) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : s.values) json[key] = value;
+  std::string error;
+  if (!Files::WriteAllTextAtomic(s.loadedFrom, json.dump(4), &error)) {
+    Log::Error("PlayerPrefs could not be written to " + s.loadedFrom + ": " + error);
+  }
+}
+
+}  // namespace
+
+std::string PlayerPrefs::FilePath() { return Application::persistentDataPath() + "/PlayerPrefs.json"; }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  const PrefsState& s = Loaded();
+  auto it = s.values.find(key);
+  return it == s.values.end() ? defaultValue : it->second;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  PrefsState& s = Loaded();
+  s.values[key] = value;
+  Persist(s);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  PrefsState& s = Loaded();
+  if (s.values.erase(key) > 0) Persist(s);
+}
+
+void PlayerPrefs::DeleteAll() {
+  PrefsState& s = Loaded();
+  s.values.clear();
+  Persist(s);
+}
+
+void PlayerPrefs::Save() { Persist(Loaded()); }
+
+}  // namespace engine

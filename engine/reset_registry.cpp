@@ -1,0 +1,34 @@
+#include "engine/reset_registry.h"
+
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Entry {
+  std::string name;
+  std::function<void()> reset;
+};
+
+std::vector<Entry>& Entries() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+
+}  // namespace
+
+void ResetRegistry::Add(const std::string& name, std::function<void()> reset) {
+  for (Entry& e : Entries()) {
+    if (e.name == name) return;
+  }
+  Entries().push_back({name, std::move(reset)});
+}
+
+void ResetRegistry::ResetAll() {
+  // A reset may register another instance; walk a copy.
+  const std::vector<Entry> entries = Entries();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) it->reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/scene_manager.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scheduler.h"
+#include "engine/world.h"
+
+namespace engine {
+
+void AsyncOperation::await_suspend(Routine::HandleType h) {
+  AsyncOperation* self = this;
+  WaitAwaiter wait{WaitKind::Until, 0.0, [self] { return self->isDone_; }};
+  wait.await_suspend(h);
+}
+
+void SceneManagerState::Register(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+
+bool SceneManagerState::IsRegistered(const std::string& name) const { return builders_.count(name) > 0; }
+
+void SceneManagerState::LoadScene(const std::string& name) {
+  if (!IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+    return;
+  }
+  pending_ = name;
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerState::LoadSceneAsync(const std::string& name) {
+  if (!IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene_ = name;
+  auto it = loadTimes_.find(name);
+  op->loadTime_ = it != loadTimes_.end() ? it->second : defaultLoadTime_;
+  async_ = op;
+  return op;
+}
+
+void SceneManagerState::EndFrame(World& world, float unscaledDt) {
+  if (async_) {
+    AsyncOperation& op = *async_;
+    op.elapsed_ += unscaledDt;
+    const float fraction = op.loadTime_ <= 0.0f ? 1.0f : std::min(1.0f, op.elapsed_ / op.loadTime_);
+    op.progress_ = 0.9f * fraction;
+    if (fraction >= 1.0f && op.allowSceneActivation) {
+      std::shared_ptr<AsyncOperation> done = std::move(async_);
+      async_.reset();
+      pending_.clear();  // the background load wins over an older plain load
+      Activate(world, done->scene_);
+      done->progress_ = 1.0f;
+      done->isDone_ = true;
+      return;
+    }
+  }
+  if (!pending_.empty()) {
+    const std::string name = std::move(pending_);
+    pending_.clear();
+    Activate(world, name);
+  }
+}
+
+void SceneManagerState::Activate(World& world, const std::string& name) {
+  const SceneId old = active_.id;
+  if (old != 0) world.DestroyScene(old);
+  world.DestroyScene(0);  // objects made before any scene was loaded
+  world.FlushDestroyed();
+  active_ = Scene{name, world.BeginScene()};
+  {
+    World::BuildScope build(world);
+    builders_[name]();
+  }
+  sceneLoaded.Invoke(active_);
+}
+
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+  Engine::Current().scenes().Register(name, std::move(builder));
+}
+void SceneManager::LoadScene(const std::string& name) { Engine::Current().scenes().LoadScene(name); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  return Engine::Current().scenes().LoadSceneAsync(name);
+}
+Scene SceneManager::GetActiveScene() { return Engine::Current().scenes().GetActiveScene(); }
+void SceneManager::SetLoadTime(const std::string& name, float seconds) {
+  Engine::Current().scenes().SetLoadTime(name, seconds);
+}
+void SceneManager::SetDefaultLoadTime(float seconds) { Engine::Current().scenes().SetDefaultLoadTime(seconds); }
+Event<const Scene&>& SceneManager::sceneLoaded() { return Engine::Current().scenes().sceneLoaded; }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Scenes by name. A scene is a builder that creates its objects and sets their fields, as the editor
+// would. LoadScene replaces every non-persistent object at the end of the frame; LoadSceneAsync loads
+// over a per-scene load time and holds at 0.9 until allowSceneActivation is set.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/event.h"
+#include "engine/game_object.h"
+
+namespace engine {
+
+struct Scene {
+  std::string name;
+  SceneId id = 0;
+  [[nodiscard]] bool IsValid() const { return id != 0; }
+};
+
+class AsyncOperation {
+ public:
+  [[nodiscard]] float progress() const { return progress_; }
+  [[nodiscard]] bool isDone() const { return isDone_; }
+  bool allowSceneActivation = true;
+  [[nodiscard]] const std::string& sceneName() const { return scene_; }
+
+  // co_await op waits until the load has finished.
+  bool await_ready() const noexcept { return isDone_; }
+  void await_suspend(Routine::HandleType h);
+  void await_resume() const noexcept {}
+
+ private:
+  friend class SceneManagerState;
+  std::string scene_;
+  float progress_ = 0.0f;
+  float elapsed_ = 0.0f;
+  float loadTime_ = 0.0f;
+  bool isDone_ = false;
+  bool activating_ = false;
+};
+
+using SceneBuilder = std::function<void()>;
+
+// Per-engine scene state; the static SceneManager below is the game's door to it.
+class SceneManagerState {
+ public:
+  void Register(const std::string& name, SceneBuilder builder);
+  [[nodiscard]] bool IsRegistered(const std::string& name) const;
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  [[nodiscard]] Scene GetActiveScene() const { return active_; }
+  void SetLoadTime(const std::string& name, float seconds) { loadTimes_[name] = seconds; }
+  void SetDefaultLoadTime(float seconds) { defaultLoadTime_ = seconds; }
+
+  // Called by the engine at the end of each frame.
+  void EndFrame(World& world, float unscaledDt);
+
+  Event<const Scene&> sceneLoaded;
+
+ private:
+  void Activate(World& world, const std::string& name);
+  std::unordered_map<std::string, SceneBuilder> builders_;
+  std::unordered_map<std::string, float> loadTimes_;
+  float defaultLoadTime_ = 0.1f;
+  std::string pending_;
+  std::shared_ptr<AsyncOperation> async_;
+  Scene active_{"", 0};
+};
+
+class SceneManager {
+ public:
+  static void Register(const std::string& name, SceneBuilder builder);
+  static void LoadScene(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static Scene GetActiveScene();
+  static void SetLoadTime(const std::string& name, float seconds);
+  static void SetDefaultLoadTime(float seconds);
+  static Event<const Scene&>& sceneLoaded();
+};
+
+}  // namespace engine

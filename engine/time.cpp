@@ -1,0 +1,47 @@
+#include "engine/time.h"
+
+#include <utility>
+
+#include "engine/reset_registry.h"
+
+namespace engine {
+namespace {
+std::function<Clock::TimePoint()>& ClockOverride() {
+  static std::function<Clock::TimePoint()> now;
+  return now;
+}
+}  // namespace
+
+void Time::Reset() {
+  timeScale = 1.0f;
+  deltaTime = 0.0f;
+  unscaledDeltaTime = 0.0f;
+  fixedDeltaTime = 0.02f;
+  time = 0.0f;
+  unscaledTime = 0.0f;
+  realtimeSinceStartup = 0.0f;
+  fixedTime = 0.0f;
+  frameCount = 0;
+  inFixedTimeStep = false;
+  timeAsDouble = 0.0;
+  unscaledTimeAsDouble = 0.0;
+}
+
+Clock::TimePoint Clock::Now() {
+  if (ClockOverride()) return ClockOverride()();
+  return std::chrono::system_clock::now();
+}
+
+std::tm Clock::LocalTime() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(Now());
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+void Clock::Override(std::function<TimePoint()> now) {
+  ResetRegistry::Add("engine.Clock", [] { ClockOverride() = nullptr; });
+  ClockOverride() = std::move(now);
+}
+
+}  // namespace engine
