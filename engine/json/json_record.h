@@ -1,0 +1,127 @@
+#pragma once
+// Records as JSON: a record lists its fields once and can then be written (`ToJson`) and read over
+// (`FromJsonOverwrite`).
+//
+//   namespace game {
+//   struct PlayerData { bool isUnlocked = false; };
+//   ENGINE_JSON_FIELDS(PlayerData, isUnlocked)
+//   struct SaveData { float MusicVolume = 1; int Level = 1; std::vector<PlayerData> PlayersData; };
+//   ENGINE_JSON_FIELDS(SaveData, MusicVolume, Level, PlayersData)
+//   }
+//
+// The macro goes at namespace scope in the record's own namespace (it defines a function found by
+// argument-dependent lookup). A derived record lists the base fields it wants in its own table. Fields
+// that are not listed (handles, caches) are neither written nor read. When a JSON key must differ from
+// the member name, write the table by hand instead of using the macro:
+//
+//   constexpr auto EngineJsonFields(engine::json::Tag<SaveData>) {
+//     return std::make_tuple(engine::json::Field{"music volume", &SaveData::MusicVolume});
+//   }
+//
+// Field types: bool, every integer type, float, double, std::string, enums (stored as their integer),
+// std::optional<T> (empty is written as null), std::vector<T>, and other records — nested freely.
+//
+// Writing. The pretty form is what save digests are computed over, so it never changes: keys in table
+// order, four spaces of indentation per level, `"key": value`, one array element per line, `[]` and `{}`
+// for empty arrays and objects, `\n` line ends and no trailing newline. The compact form has no
+// whitespace at all. Numbers are the shortest text that reads back to the same value of the field's own
+// type (a float 0.7 is written `0.7`, never the digits of its widened double), and a float or double
+// always carries a decimal point or exponent (`1.0`). Strings are escaped as JSON requires; non-ASCII
+// UTF-8 passes through unchanged. JSON has no infinity or NaN: such a value is written as `null`, which
+// reads back as "keep the field".
+//
+// Reading over a record. Keys present overwrite the field, missing keys and `null` keep it, unknown keys
+// are ignored. Arrays replace the field's vector whole, each element read over a default-constructed
+// element. A value of the wrong JSON type, or a number the field's type cannot hold (3000000000 for an
+// int32, 1.5 for an int, -1 for an unsigned), fails the whole read and leaves the record exactly as it
+// was. For a std::optional field `null` empties it. Text that is empty or only whitespace is "no
+// record" (`Status::Empty`), told apart from text that is not JSON (`Status::Malformed`). Nothing here
+// throws.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+// Names a record type in field-table lookups; carries no data.
+template <class T>
+struct Tag {};
+
+// One entry of a field table: the JSON key and the member it maps to.
+template <class Owner, class Member>
+struct Field {
+  const char* name;
+  Member Owner::*member;
+};
+template <class Owner, class Member>
+Field(const char*, Member Owner::*) -> Field<Owner, Member>;
+
+struct ReadResult {
+  enum class Status : std::int32_t {
+    Ok = 0,
+    Empty = 1,      // the text is empty or only whitespace: there is no record
+    Malformed = 2,  // the text is not JSON
+    WrongType = 3,  // JSON, but a value does not fit the field it is read into
+  };
+  Status status = Status::Ok;
+  std::string key;    // where a WrongType value sits, as "PlayersData[2].isUnlocked"; "" for the top level
+  std::string error;  // a readable message for the log; empty when Ok
+
+  [[nodiscard]] bool ok() const { return status == Status::Ok; }
+};
+
+// --- writing ---
+
+// The record (or any supported value) as JSON text in the fixed form described above.
+template <class T>
+[[nodiscard]] std::string ToJson(const T& value, bool pretty = false);
+
+// The record as a JSON tree, keys in table order. Float fields are stored as the double nearest to the
+// float's shortest text (0.7f becomes the double 0.7), so `Dump(ToOrderedJson(r), p) == ToJson(r, p)`
+// and reading the tree back yields the same float. A float put into a tree by other code
+// (`j["x"] = 0.7f`) is widened by the library and dumps as 0.699999988079071; use `FloatNumber`.
+template <class T>
+[[nodiscard]] nlohmann::ordered_json ToOrderedJson(const T& value);
+
+// Any JSON tree in the same fixed form. Doubles print as the shortest text that reads back to the same
+// double; infinities and NaN print as null.
+[[nodiscard]] std::string Dump(const nlohmann::ordered_json& json, bool pretty = false);
+
+// A float as a tree number that dumps as the float's own shortest text.
+[[nodiscard]] double FloatNumber(float value);
+
+// Shortest round-trip text of a float / a double, with ".0" added when the text would read as an
+// integer ("1.0", "0.7", "1e+20"); "null" for infinities and NaN.
+[[nodiscard]] std::string FormatFloat(float value);
+[[nodiscard]] std::string FormatDouble(double value);
+
+// --- reading ---
+
+// Parses text (CRLF line ends and a leading UTF-8 byte-order mark are fine). On failure `out` is left
+// as it was and the status says whether the text was empty or malformed.
+[[nodiscard]] ReadResult Parse(std::string_view text, nlohmann::ordered_json& out);
+
+// Reads text over `value` (a record, or a vector of records for a top-level array, or any supported
+// type). On any failure `value` is unchanged.
+template <class T>
+[[nodiscard]] ReadResult FromJsonOverwrite(std::string_view text, T& value);
+
+// The same over an already-parsed tree.
+template <class T>
+[[nodiscard]] ReadResult FromJsonOverwrite(const nlohmann::ordered_json& json, T& value);
+
+}  // namespace engine::json
+
+// ENGINE_JSON_FIELDS(Type, field, ...): the field table of `Type`, keys named after the members.
+#define ENGINE_JSON_FIELDS(Type, first, ...)                                                   \
+  [[maybe_unused]] constexpr auto EngineJsonFields(::engine::json::Tag<Type>) {              \
+    return ::std::make_tuple(ENGINE_JSON_DETAIL_FIELD(Type, first)                           \
+                                 __VA_OPT__(ENGINE_JSON_DETAIL_EACH(Type, __VA_ARGS__)));    \
+  }
+
+#include "engine/json/json_record_detail.h"
