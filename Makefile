@@ -22,7 +22,7 @@ test: build
 	@cd $(BUILD_DIR) && SKYLINE_LOOPBACK_ONLY=1 ctest --output-on-failure -j $(CTEST_JOBS) --timeout 300
 
 bench: build
-	@for b in $(BUILD_DIR)/bin/bench_*; do $$b; done
+	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

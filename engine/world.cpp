@@ -143,16 +143,17 @@ void World::EndBuild() {
     auto* c = static_cast<Component*>(detail::ResolveObject(h));
     if (c == nullptr) continue;
     Item item{{}, c};
-    // Hierarchy order: the root's creation order, then the sibling index at each level, then the
-    // component's place on its object.
+    // Hierarchy order (depth first, an object's components before its children): the root's
+    // creation order, then sibling index + 1 at each level, then 0 and the component's place.
     std::vector<std::uint64_t> path;
     const Transform* t = c->gameObject_->transform_;
     while (t->parent_ != nullptr) {
-      path.push_back(static_cast<std::uint64_t>(t->GetSiblingIndex()));
+      path.push_back(static_cast<std::uint64_t>(t->GetSiblingIndex()) + 1);
       t = t->parent_;
     }
     item.key.push_back(t->gameObject()->creationOrder_);
     item.key.insert(item.key.end(), path.rbegin(), path.rend());
+    item.key.push_back(0);
     const auto& comps = c->gameObject_->components_;
     for (std::size_t i = 0; i < comps.size(); ++i) {
       if (comps[i].get() == c) item.key.push_back(i);

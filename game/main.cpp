@@ -1,0 +1,48 @@
+// Skyline Heroes: the game's entry point.
+//
+// Until the playable scenes land, the game runs its frame loop headless for a few seconds and says
+// so, so that `make play` already exercises the engine, the data folder and the resource tree.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Skyline Heroes"};
+  std::string dataDir;
+  bool headless = true;
+  float seconds = 3.0f;
+  app.add_option("--data-dir", dataDir, "Folder for the save file and settings");
+  app.add_flag("--headless,!--window", headless, "Run without a window, GL or audio device");
+  app.add_option("--seconds", seconds, "How long the headless run lasts")->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+  engine::Log::Info("Skyline Heroes " + engine::Application::version + ": the playable scenes are not built yet; "
+                    "running the frame loop headless for a few seconds.");
+  engine::Log::Info("Data folder: " + engine::Application::persistentDataPath());
+  engine::Log::Info("Resources: " + engine::Resources::Root());
+
+  engine::Engine engine(engine::EngineOptions{true});
+  const float frame = 1.0f / static_cast<float>(engine::Application::targetFrameRate);
+  const auto start = std::chrono::steady_clock::now();
+  auto next = start;
+  while (engine::Time::unscaledTime < seconds && !engine::Application::quitRequested()) {
+    engine.Step(frame);
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(frame));
+    std::this_thread::sleep_until(next);
+  }
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  engine::Log::Info("Ran " + std::to_string(engine::Time::frameCount) + " frames in " + std::to_string(elapsed) +
+                    " s. Bye.");
+  return 0;
+}
