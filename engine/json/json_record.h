@@ -34,10 +34,11 @@
 // are ignored. Arrays replace the field's vector whole, each element read over a default-constructed
 // element. A value of the wrong JSON type, or a number the field's type cannot hold (3000000000 for an
 // int32, 1.5 for an int, -1 for an unsigned), fails the whole read and leaves the record exactly as it
-// was. For a std::optional field `null` empties it. Text that is empty or only whitespace is "no
-// record" (`Status::Empty`), told apart from text that is not JSON (`Status::Malformed`). Nothing here
-// throws.
+// was. `null` keeps even a std::optional field (an empty optional is written as null, so it reads back
+// as "unchanged"). Text that is empty or only whitespace is "no record" (`Status::Empty`), told apart
+// from text that is not JSON (`Status::Malformed`). Nothing here throws.
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -111,9 +112,10 @@ template <class T>
 template <class T>
 [[nodiscard]] ReadResult FromJsonOverwrite(std::string_view text, T& value);
 
-// The same over an already-parsed tree.
-template <class T>
-[[nodiscard]] ReadResult FromJsonOverwrite(const nlohmann::ordered_json& json, T& value);
+// The same over an already-parsed tree. (`Json` is always nlohmann::ordered_json; spelling it as a
+// template parameter keeps strings and literals from converting to a tree and picking this overload.)
+template <class T, std::same_as<nlohmann::ordered_json> Json>
+[[nodiscard]] ReadResult FromJsonOverwrite(const Json& json, T& value);
 
 }  // namespace engine::json
 

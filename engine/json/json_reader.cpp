@@ -1,0 +1,148 @@
+// Parsing outside text and the number checks shared by every record reader.
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "engine/json/json_record.h"
+
+namespace engine::json {
+
+ReadResult Parse(std::string_view text, nlohmann::ordered_json& out) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return {ReadResult::Status::Empty, "", "no JSON text"};
+  }
+  try {
+    out = nlohmann::ordered_json::parse(text.begin(), text.end());
+  } catch (const nlohmann::ordered_json::exception& e) {
+    return {ReadResult::Status::Malformed, "", std::string("malformed JSON: ") + e.what()};
+  }
+  return {};
+}
+
+namespace detail {
+namespace {
+
+// Integral floats (2.0) are accepted for integer fields as long as a double holds them exactly.
+constexpr double kExactDoubleLimit = 9007199254740992.0;  // 2^53
+
+}  // namespace
+
+bool ReadContext::Fail(std::string_view what) {
+  error = path.empty() ? std::string(what) : path + ": " + std::string(what);
+  return false;
+}
+
+bool ReadContext::WrongType(std::string_view expected, const nlohmann::ordered_json& found) {
+  return Fail("expected " + std::string(expected) + ", found " + found.type_name());
+}
+
+std::size_t ReadContext::PushKey(const char* key) {
+  const std::size_t mark = path.size();
+  if (!path.empty()) {
+    path += '.';
+  }
+  path += key;
+  return mark;
+}
+
+std::size_t ReadContext::PushIndex(std::size_t index) {
+  const std::size_t mark = path.size();
+  path += '[' + std::to_string(index) + ']';
+  return mark;
+}
+
+bool ReadSigned(const nlohmann::ordered_json& json, std::int64_t min, std::int64_t max, std::int64_t& out,
+                ReadContext& context) {
+  if (json.is_number_unsigned()) {
+    const auto value = json.get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(max)) {
+      return context.Fail("number out of range");
+    }
+    out = static_cast<std::int64_t>(value);
+    return true;
+  }
+  if (json.is_number_integer()) {
+    const auto value = json.get<std::int64_t>();
+    if (value < min || value > max) {
+      return context.Fail("number out of range");
+    }
+    out = value;
+    return true;
+  }
+  if (json.is_number_float()) {
+    const double value = json.get<double>();
+    if (std::trunc(value) != value) {
+      return context.Fail("expected integer, found a fraction");
+    }
+    if (std::fabs(value) > kExactDoubleLimit || value < static_cast<double>(min) ||
+        value > static_cast<double>(max)) {
+      return context.Fail("number out of range");
+    }
+    out = static_cast<std::int64_t>(value);
+    return true;
+  }
+  return context.WrongType("integer", json);
+}
+
+bool ReadUnsigned(const nlohmann::ordered_json& json, std::uint64_t max, std::uint64_t& out,
+                  ReadContext& context) {
+  if (json.is_number_unsigned()) {
+    const auto value = json.get<std::uint64_t>();
+    if (value > max) {
+      return context.Fail("number out of range");
+    }
+    out = value;
+    return true;
+  }
+  if (json.is_number_integer()) {  // only negative values are stored signed
+    return context.Fail("number out of range");
+  }
+  if (json.is_number_float()) {
+    const double value = json.get<double>();
+    if (std::trunc(value) != value) {
+      return context.Fail("expected integer, found a fraction");
+    }
+    if (value < 0 || value > kExactDoubleLimit || value > static_cast<double>(max)) {
+      return context.Fail("number out of range");
+    }
+    out = static_cast<std::uint64_t>(value);
+    return true;
+  }
+  return context.WrongType("integer", json);
+}
+
+bool ReadDouble(const nlohmann::ordered_json& json, double& out, ReadContext& context) {
+  if (!json.is_number()) {
+    return context.WrongType("number", json);
+  }
+  const double value = json.get<double>();
+  if (!std::isfinite(value)) {
+    return context.Fail("number out of range");
+  }
+  out = value;
+  return true;
+}
+
+bool ReadFloat(const nlohmann::ordered_json& json, float& out, ReadContext& context) {
+  double value = 0;
+  if (!ReadDouble(json, value, context)) {
+    return false;
+  }
+  // Anything that rounds to the largest float still fits (its own shortest text reads as a double a
+  // little above it); from half an ulp beyond, the float would be infinite.
+  const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+  if (std::fabs(value) >= limit) {
+    return context.Fail("number out of range");
+  }
+  out = static_cast<float>(value);
+  return true;
+}
+
+ReadResult Finish(const ReadContext& context) {
+  return {ReadResult::Status::WrongType, context.path, context.error};
+}
+
+}  // namespace detail
+}  // namespace engine::json

@@ -1,0 +1,305 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/json_record.h"
+
+// Records live in their own namespace, as game records do, so the field tables are found by lookup
+// through the record's namespace.
+namespace json_records {
+
+enum class Mode : std::int32_t { Walk = 0, Fly = 2 };
+
+struct PlayerData {
+  bool isUnlocked = false;
+  std::string name;
+  bool operator==(const PlayerData&) const = default;
+};
+ENGINE_JSON_FIELDS(PlayerData, isUnlocked, name)
+
+struct Settings {
+  float volume = 0.5f;
+  Mode mode = Mode::Fly;
+  bool operator==(const Settings&) const = default;
+};
+ENGINE_JSON_FIELDS(Settings, volume, mode)
+
+struct SaveData {
+  float MusicVolume = 0.7f;
+  float SfxVolume = 1.0f;
+  float Half = 0.5f;
+  float Distance = 100.25f;
+  bool Sound = true;
+  int Level = 3;
+  int Offset = -42;
+  std::uint32_t Coins = 4000000000u;
+  std::int64_t Ticks = -9000000000;
+  double Precise = 0.1;
+  std::string Title = "He said \"hi\" \\ caf\u00e9 \u2713\n\x01";
+  std::vector<PlayerData> PlayersData{{true, "A"}, {false, ""}};
+  std::vector<int> Empty;
+  Settings settings;
+  std::vector<float> Curve{1.0f, 0.25f};
+  std::optional<int> Bonus;
+  const void* handle = nullptr;  // not listed: never written or read
+  std::string hashOfSaveData;
+  bool operator==(const SaveData&) const = default;
+};
+ENGINE_JSON_FIELDS(SaveData, MusicVolume, SfxVolume, Half, Distance, Sound, Level, Offset, Coins, Ticks,
+                   Precise, Title, PlayersData, Empty, settings, Curve, Bonus, hashOfSaveData)
+
+struct Item {
+  int id = -1;
+  std::string tag = "new";
+  bool operator==(const Item&) const = default;
+};
+ENGINE_JSON_FIELDS(Item, id, tag)
+
+struct BaseRecord {
+  int count = 5;
+  bool operator==(const BaseRecord&) const = default;
+};
+struct Small : BaseRecord {
+  float ratio = 0.5f;
+  bool on = true;
+  std::string label = "keep";
+  std::uint32_t big = 7;
+  std::vector<Item> items{{1, "old"}};
+  std::optional<int> extra = 9;
+  Mode mode = Mode::Walk;
+  bool operator==(const Small&) const = default;
+};
+ENGINE_JSON_FIELDS(Small, count, ratio, on, label, big, items, extra, mode)
+
+}  // namespace json_records
+
+namespace {
+
+using engine::json::ReadResult;
+using Status = ReadResult::Status;
+using namespace json_records;
+
+constexpr const char* kGoldenPretty = R"({
+    "MusicVolume": 0.7,
+    "SfxVolume": 1.0,
+    "Half": 0.5,
+    "Distance": 100.25,
+    "Sound": true,
+    "Level": 3,
+    "Offset": -42,
+    "Coins": 4000000000,
+    "Ticks": -9000000000,
+    "Precise": 0.1,
+    "Title": "He said \"hi\" \\ café ✓\n\u0001",
+    "PlayersData": [
+        {
+            "isUnlocked": true,
+            "name": "A"
+        },
+        {
+            "isUnlocked": false,
+            "name": ""
+        }
+    ],
+    "Empty": [],
+    "settings": {
+        "volume": 0.5,
+        "mode": 2
+    },
+    "Curve": [
+        1.0,
+        0.25
+    ],
+    "Bonus": null,
+    "hashOfSaveData": ""
+})";
+
+constexpr const char* kGoldenCompact =
+    R"({"MusicVolume":0.7,"SfxVolume":1.0,"Half":0.5,"Distance":100.25,"Sound":true,"Level":3,)"
+    R"("Offset":-42,"Coins":4000000000,"Ticks":-9000000000,"Precise":0.1,)"
+    R"("Title":"He said \"hi\" \\ café ✓\n\u0001","PlayersData":[{"isUnlocked":true,"name":"A"},)"
+    R"({"isUnlocked":false,"name":""}],"Empty":[],"settings":{"volume":0.5,"mode":2},)"
+    R"("Curve":[1.0,0.25],"Bonus":null,"hashOfSaveData":""})";
+
+TEST(JsonRecordWrite, PrettyAndCompactFormsAreFixed) {
+  const SaveData data;
+  EXPECT_EQ(engine::json::ToJson(data, true), kGoldenPretty);
+  EXPECT_EQ(engine::json::ToJson(data, false), kGoldenCompact);
+  // The tree path must give the very same text, floats included.
+  EXPECT_EQ(engine::json::Dump(engine::json::ToOrderedJson(data), true), kGoldenPretty);
+  EXPECT_EQ(engine::json::Dump(engine::json::ToOrderedJson(data), false), kGoldenCompact);
+}
+
+TEST(JsonRecordWrite, NumbersUseShortestTextWithAPoint) {
+  struct FloatCase {
+    float value;
+    const char* text;
+  };
+  const FloatCase floats[] = {
+      {0.7f, "0.7"},          {1.0f, "1.0"},     {-0.0f, "-0.0"},
+      {0.1f, "0.1"},          {1e20f, "1e+20"},  {16777216.0f, "16777216.0"},
+      {1e-7f, "1e-07"},       {-3.5f, "-3.5"},   {std::numeric_limits<float>::infinity(), "null"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
+  };
+  for (const auto& c : floats) {
+    EXPECT_EQ(engine::json::FormatFloat(c.value), c.text) << c.text;
+  }
+  EXPECT_EQ(engine::json::FormatDouble(0.1), "0.1");
+  EXPECT_EQ(engine::json::FormatDouble(2.0), "2.0");
+  EXPECT_EQ(engine::json::FormatDouble(0.7f), "0.699999988079071");  // a widened float is another number
+  EXPECT_EQ(engine::json::Dump(nlohmann::ordered_json::array(), true), "[]");
+  EXPECT_EQ(engine::json::Dump(nlohmann::ordered_json::object(), true), "{}");
+}
+
+TEST(JsonRecordWrite, EveryFloatReadsBackExactly) {
+  // A spread of bit patterns over the whole finite range, through text and back.
+  for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 0x7f800000u / 20011u) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const float value = sign * std::bit_cast<float>(bits);
+      Settings in;
+      in.volume = value;
+      Settings out;
+      out.volume = 12345.0f;
+      ASSERT_TRUE(engine::json::FromJsonOverwrite(engine::json::ToJson(in), out).ok());
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(out.volume), std::bit_cast<std::uint32_t>(value))
+          << engine::json::ToJson(in);
+    }
+  }
+  Settings largest;
+  largest.volume = std::numeric_limits<float>::max();
+  Settings back;
+  ASSERT_TRUE(engine::json::FromJsonOverwrite(engine::json::ToJson(largest, true), back).ok());
+  EXPECT_EQ(back.volume, std::numeric_limits<float>::max());
+}
+
+TEST(JsonRecordRead, RoundTripRestoresEveryListedField) {
+  SaveData original;
+  original.Bonus = 4;
+  original.Empty = {1, -2};
+  original.settings.mode = Mode::Walk;
+  SaveData read;
+  read.MusicVolume = 0.0f;
+  read.Title.clear();
+  read.PlayersData.clear();
+  read.Curve = {9.0f, 9.0f, 9.0f};
+  read.Ticks = 0;
+  read.Coins = 0;
+  for (const bool pretty : {true, false}) {
+    SaveData copy = read;
+    const ReadResult result = engine::json::FromJsonOverwrite(engine::json::ToJson(original, pretty), copy);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(copy, original);
+  }
+  SaveData fromTree = read;
+  ASSERT_TRUE(engine::json::FromJsonOverwrite(engine::json::ToOrderedJson(original), fromTree).ok());
+  EXPECT_EQ(fromTree, original);
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  Status status;
+  std::string key;                    // reported key for WrongType
+  std::function<void(Small&)> apply;  // the change expected over the defaults; none = unchanged
+};
+
+TEST(JsonRecordRead, OverwriteCases) {
+  const ReadCase cases[] = {
+      {"missing keys keep", R"({"count": 8})", Status::Ok, "", [](Small& s) { s.count = 8; }},
+      {"null keeps", R"({"count": null, "label": null, "extra": null, "items": null})", Status::Ok, "", {}},
+      {"unknown ignored", R"({"nope": [1, {}], "count": 2})", Status::Ok, "", [](Small& s) { s.count = 2; }},
+      {"wrong type leaves all unchanged", R"({"count": 9, "label": 12})", Status::WrongType, "label", {}},
+      {"bool from number", R"({"on": 1})", Status::WrongType, "on", {}},
+      {"int32 overflow", R"({"count": 3000000000})", Status::WrongType, "count", {}},
+      {"int32 underflow", R"({"count": -2147483649})", Status::WrongType, "count", {}},
+      {"int32 limits", R"({"count": -2147483648, "big": 4294967295})", Status::Ok, "",
+       [](Small& s) {
+         s.count = std::numeric_limits<std::int32_t>::min();
+         s.big = std::numeric_limits<std::uint32_t>::max();
+       }},
+      {"uint32 overflow", R"({"big": 4294967296})", Status::WrongType, "big", {}},
+      {"negative into unsigned", R"({"big": -1})", Status::WrongType, "big", {}},
+      {"fraction into int", R"({"count": 1.5})", Status::WrongType, "count", {}},
+      {"whole float into int", R"({"count": 2.0})", Status::Ok, "", [](Small& s) { s.count = 2; }},
+      {"int into float", R"({"ratio": 2})", Status::Ok, "", [](Small& s) { s.ratio = 2.0f; }},
+      {"float overflow", R"({"ratio": 1e39})", Status::WrongType, "ratio", {}},
+      {"string into float", R"({"ratio": "0.5"})", Status::WrongType, "ratio", {}},
+      {"enum as integer", R"({"mode": 2})", Status::Ok, "", [](Small& s) { s.mode = Mode::Fly; }},
+      {"enum overflow", R"({"mode": 3000000000})", Status::WrongType, "mode", {}},
+      {"optional set", R"({"extra": 3})", Status::Ok, "", [](Small& s) { s.extra = 3; }},
+      {"array replaced whole over default elements", R"({"items": [{"tag": "n"}, {"id": 4}]})", Status::Ok, "",
+       [](Small& s) { s.items = {{-1, "n"}, {4, "new"}}; }},
+      {"empty array empties", R"({"items": []})", Status::Ok, "", [](Small& s) { s.items.clear(); }},
+      {"bad element names its path", R"({"items": [{"id": 1}, {"id": "x"}], "count": 1})", Status::WrongType,
+       "items[1].id", {}},
+      {"object where array expected", R"({"items": {}})", Status::WrongType, "items", {}},
+      {"CRLF line ends", "{\r\n    \"count\": 4,\r\n    \"label\": \"x\"\r\n}\r\n", Status::Ok, "",
+       [](Small& s) {
+         s.count = 4;
+         s.label = "x";
+       }},
+      {"byte-order mark", "\xEF\xBB\xBF{\"count\": 3}", Status::Ok, "", [](Small& s) { s.count = 3; }},
+      {"empty text", "", Status::Empty, "", {}},
+      {"whitespace only", " \r\n\t ", Status::Empty, "", {}},
+      {"garbage", "<html>502</html>", Status::Malformed, "", {}},
+      {"truncated", R"({"count": 1)", Status::Malformed, "", {}},
+      {"trailing comma", R"({"count": 1,})", Status::Malformed, "", {}},
+      {"top-level array", R"([{"count": 1}])", Status::WrongType, "", {}},
+      {"top-level null", "null", Status::WrongType, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Small record;
+    const ReadResult result = engine::json::FromJsonOverwrite(c.text, record);
+    EXPECT_EQ(result.status, c.status) << result.error;
+    EXPECT_EQ(result.ok(), c.status == Status::Ok);
+    if (c.status == Status::Ok) {
+      EXPECT_TRUE(result.error.empty());
+    } else {
+      EXPECT_FALSE(result.error.empty());
+      EXPECT_EQ(result.key, c.key);
+      EXPECT_THAT(result.error, testing::HasSubstr(c.key));
+    }
+    Small expected;
+    if (c.apply) {
+      c.apply(expected);
+    }
+    EXPECT_EQ(record, expected);
+  }
+}
+
+TEST(JsonRecordRead, TopLevelArrayOfRecords) {
+  std::vector<Item> items{{7, "old"}};
+  ASSERT_TRUE(engine::json::FromJsonOverwrite(std::string(R"([{"id": 3}, {"tag": "b"}])"), items).ok());
+  EXPECT_EQ(items, (std::vector<Item>{{3, "new"}, {-1, "b"}}));
+
+  const ReadResult notArray = engine::json::FromJsonOverwrite(R"({"id": 3})", items);
+  EXPECT_EQ(notArray.status, Status::WrongType);
+  EXPECT_EQ(items, (std::vector<Item>{{3, "new"}, {-1, "b"}}));
+
+  const ReadResult badElement = engine::json::FromJsonOverwrite(R"([{"id": 1}, 5])", items);
+  EXPECT_EQ(badElement.status, Status::WrongType);
+  EXPECT_EQ(badElement.key, "[1]");
+  EXPECT_EQ(items.size(), 2u);
+}
+
+TEST(JsonRecordRead, ParseKeepsTreeOnFailure) {
+  nlohmann::ordered_json tree = {{"kept", true}};
+  EXPECT_EQ(engine::json::Parse("{oops", tree).status, Status::Malformed);
+  EXPECT_EQ(engine::json::Parse("", tree).status, Status::Empty);
+  EXPECT_EQ(tree, (nlohmann::ordered_json{{"kept", true}}));
+  ASSERT_TRUE(engine::json::Parse(R"({"Data": [{"id": 2}]})", tree).ok());
+  std::vector<Item> items;
+  ASSERT_TRUE(engine::json::FromJsonOverwrite(tree["Data"], items).ok());
+  EXPECT_EQ(items, (std::vector<Item>{{2, "new"}}));
+}
+
+}  // namespace
