@@ -19,6 +19,7 @@ std::uint64_t g_nextRoutineId = 1;
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
+  for (int& n : waiting_) n = 0;
   std::vector<std::unique_ptr<detail::RoutineState>> routines = std::move(routines_);
   routines_.clear();
   byId_.clear();
@@ -56,6 +57,7 @@ bool Scheduler::StartChild(detail::RoutineState& parent, Routine routine) {
 
 void Scheduler::Resume(detail::RoutineState& state) {
   if (state.stopped || state.done || state.running) return;
+  CountWait(state.kind, -1);
   state.kind = WaitKind::None;
   state.predicate = nullptr;
   state.running = true;
@@ -63,11 +65,17 @@ void Scheduler::Resume(detail::RoutineState& state) {
   state.handle.resume();
   --resumeDepth_;
   state.running = false;
-  if (state.handle.done()) Finish(state);
+  if (state.handle.done()) {
+    state.kind = WaitKind::None;
+    Finish(state);
+  } else {
+    CountWait(state.kind, +1);
+  }
 }
 
 void Scheduler::Finish(detail::RoutineState& state) {
   state.done = true;
+  anyFinished_ = true;
   detail::RoutineState* parent = state.parent;
   state.parent = nullptr;
   if (parent == nullptr) return;
@@ -83,11 +91,14 @@ void Scheduler::Stop(std::uint64_t id) {
   detail::RoutineState& state = *it->second;
   if (state.stopped || state.done) return;
   state.stopped = true;
+  anyFinished_ = true;
   if (state.child != nullptr) Stop(state.child->id);
   if (state.parent != nullptr) {
     // The awaiting routine goes on in the next frame, as if the routine it waited for had ended.
     state.parent->child = nullptr;
+    CountWait(state.parent->kind, -1);
     state.parent->kind = WaitKind::NextFrame;
+    CountWait(WaitKind::NextFrame, +1);
     state.parent->waitFrame = Time::frameCount;
     state.parent = nullptr;
   }
@@ -117,22 +128,26 @@ bool Scheduler::Ready(const detail::RoutineState& s) const {
 
 template <class Pred>
 void Scheduler::ResumeWhere(Pred&& pred) {
-  std::vector<detail::RoutineState*> snapshot;
-  snapshot.reserve(routines_.size());
+  // Routines started during the walk run their first step at once and wait for the next walk.
+  std::vector<detail::RoutineState*> snapshot = std::move(snapshot_);
+  snapshot.clear();
   for (auto& s : routines_) snapshot.push_back(s.get());
   for (detail::RoutineState* s : snapshot) {
     if (s->done || s->stopped || s->running) continue;
     if (!s->owner.IsNull() && detail::ResolveObject(s->owner) == nullptr) continue;
     if (pred(*s)) Resume(*s);
   }
+  snapshot_ = std::move(snapshot);
   Sweep();
 }
 
 void Scheduler::ResumeFixed() {
+  if (Waiting(WaitKind::FixedUpdate) == 0) return;
   ResumeWhere([](const detail::RoutineState& s) { return s.kind == WaitKind::FixedUpdate; });
 }
 
 void Scheduler::ResumePolled() {
+  if (Waiting(WaitKind::UntilEarly) == 0) return;
   ResumeWhere([](const detail::RoutineState& s) {
     return s.kind == WaitKind::UntilEarly && s.predicate && s.predicate();
   });
@@ -143,7 +158,8 @@ void Scheduler::ResumeFrame() {
 }
 
 void Scheduler::Sweep() {
-  if (resumeDepth_ > 0) return;
+  if (resumeDepth_ > 0 || !anyFinished_) return;
+  anyFinished_ = false;
   std::vector<std::unique_ptr<detail::RoutineState>> finished;
   for (auto& s : routines_) {
     if ((s->done || s->stopped) && !s->running) finished.push_back(std::move(s));
@@ -151,6 +167,8 @@ void Scheduler::Sweep() {
   if (finished.empty()) return;
   std::erase_if(routines_, [](const std::unique_ptr<detail::RoutineState>& s) { return s == nullptr; });
   for (auto& s : finished) {
+    CountWait(s->kind, -1);
+    s->kind = WaitKind::None;
     byId_.erase(s->id);
     if (s->child != nullptr) s->child->parent = nullptr;
     if (s->parent != nullptr) s->parent->child = nullptr;

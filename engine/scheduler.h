@@ -72,7 +72,12 @@ class Scheduler {
   template <class Pred>
   void ResumeWhere(Pred&& pred);
 
+  void CountWait(WaitKind kind, int delta) { waiting_[static_cast<int>(kind)] += delta; }
+  [[nodiscard]] int Waiting(WaitKind kind) const { return waiting_[static_cast<int>(kind)]; }
+
   std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+  std::vector<detail::RoutineState*> snapshot_;  // reused by each walk
+  int waiting_[8] = {};                          // suspended routines per wait kind, so idle phases cost nothing
   std::unordered_map<std::uint64_t, detail::RoutineState*> byId_;
   std::vector<InvokeEntry> invokes_;
   struct DelayedDestroy {
@@ -81,6 +86,7 @@ class Scheduler {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   int resumeDepth_ = 0;
+  bool anyFinished_ = false;  // a routine ended or was stopped since the last sweep
 };
 
 }  // namespace engine
