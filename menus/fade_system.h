@@ -1,0 +1,37 @@
+#pragma once
+// FadeSystem: the one persistent component through which every change of scene goes. A request fades
+// the screen out, loads the scene once the fader reports the screen covered, and fades back in.
+//
+// Creation rule: the first fade system wins and persists across scene loads; a later one (a scene
+// that carries its own) destroys its object at creation and Instance keeps the first.
+
+#include <optional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/object.h"
+
+namespace LumoraInteractive::Forgeline {
+
+class FadeSystem : public engine::Component {
+ public:
+  using onSceneLoaded = engine::Event<>;
+
+  // The live fade system, or null before the session manager has made one.
+  [[nodiscard]] static FadeSystem* Instance();
+
+  std::optional<std::string> SceneName;  // the scene to load when the current fade-out ends
+  onSceneLoaded OnSceneLoaded;           // handlers to run when a fade-out ends
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Starts a transition and returns at once; empty `sceneName` fades out and in without a load.
+  void LoadScene(std::optional<std::string> sceneName);
+  // Creates the fader for the game's orientation; run once, at creation.
+  void InitializeFade();
+  void OnLoadSceneCompleted();
+};
+
+}  // namespace LumoraInteractive::Forgeline
