@@ -2,11 +2,31 @@
 
 #include "engine/game_object.h"
 #include "engine/reset_registry.h"
+#include "mediation/cw_settings.h"
+#include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
 namespace {
+
+using ::LumoraInteractive::Shared::SharedUtils;
+
 engine::Ref<Coinwell> g_instance;
+
+template <class Sequence>
+void AppendPlacements(std::vector<Coinwell::PlacementData>& table, const std::vector<Sequence>& sequences) {
+  for (const Sequence& sequence : sequences) table.emplace_back(sequence.PlacementName, 0);
 }
+
+// Creates the adapter on the mediator's object and initialises it before the caller moves on, so
+// each network is up before the next one exists.
+template <class Adapter, class Ids>
+Adapter* StartAdapter(engine::GameObject* owner, std::optional<Ids> ids) {
+  Adapter* adapter = owner->AddComponent<Adapter>();
+  adapter->InitializeNetwork(std::move(ids));
+  return adapter;
+}
+
+}  // namespace
 
 Coinwell* Coinwell::Instance() { return g_instance.get(); }
 
@@ -23,6 +43,124 @@ void Coinwell::Awake() {
 
 void Coinwell::OnDestroy() {
   if (g_instance.get() == this) g_instance.reset();
+}
+
+void Coinwell::Init() {
+  // The privacy step belongs here: add the consent component, keep it in `_Privacy` and start its
+  // InitializePrivacy(), whose first dialogue hide calls InitializeCW(). Until that component exists
+  // the mediator starts at once.
+  InitializeCW();
+}
+
+void Coinwell::InitializeCW() {
+  // Once per run: adapters are never re-created, and a second table would double every placement.
+  if (IsInitialized) return;
+  SharedUtils::ShowMessage_CW("Initializing Coinwell!");
+  IsInitialized = true;
+  InitializeAdNetworks();
+  InitializeCrossPromo();
+  InitializeAnalytics();
+  CachePlacementData();
+}
+
+void Coinwell::InitializeAdNetworks() {
+  SharedUtils::ShowMessage_CW("Initializing Ad Networks!");
+  // All eight, always, in this order; the settings' per-network switches are authoring-only.
+  engine::GameObject* self = gameObject();
+  _Adcolony = StartAdapter<CW_AdColony>(self, CWSettings::FetchAdColonyIDs());
+  _AppLovin = StartAdapter<CW_AppLovin>(self, CWSettings::FetchAppLovinIDs());
+  _FacebookAds = StartAdapter<CW_FacebookAds>(self, CWSettings::FetchFacebookIDs());
+  _InMobi = StartAdapter<CW_InMobi>(self, CWSettings::FetchInMobiIDs());
+  _Ironsource = StartAdapter<CW_IronSource>(self, CWSettings::FetchIronSourceIDs());
+  _Leadbolt = StartAdapter<CW_Leadbolt>(self, CWSettings::FetchLeadboltIDs());
+  _ZentroAds = StartAdapter<CW_ZentroAds>(self, CWSettings::FetchZentroAdsIDs());
+  _Vungle = StartAdapter<CW_Vungle>(self, CWSettings::FetchVungleIDs());
+}
+
+void Coinwell::InitializeCrossPromo() {
+  SharedUtils::ShowMessage_CW("Initializing CrossPromo!");
+  // The cross-promotion component is added here once it exists; until then `_LumoraAds` stays empty
+  // and every house-ad request answers as for a fetch that has not completed.
+  if (ICrossPromotion* crossPromo = _LumoraAds.get()) crossPromo->LumoraAdsInit();
+}
+
+void Coinwell::InitializeAnalytics() {
+  SharedUtils::ShowMessage_CW("Initializing Analytics !");
+  // The analytics adapter is added here once it exists; until then the forwards reach nothing.
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->InitializeAnalytics();
+}
+
+void Coinwell::CachePlacementData() {
+  SharedUtils::ShowMessage_CW("Caching Placement Data!");
+  AppendPlacements(BannerData, CWSettings::GetBannerAdSequences());
+  AppendPlacements(InterstitialData, CWSettings::GetInterstitialAdSequences());
+  AppendPlacements(RewardedVideoData, CWSettings::GetRewardedAdSequences());
+  AppendPlacements(NativeAdData, CWSettings::GetNativeAdAdSequences());
+}
+
+int Coinwell::GetPlacementDataIndex(AdTypes AdType, PlacementNames Placement) const {
+  const std::vector<PlacementData>* table = nullptr;
+  switch (AdType) {
+    case AdTypes::INTERSTITIAL: table = &InterstitialData; break;
+    case AdTypes::NATIVE: table = &NativeAdData; break;
+    case AdTypes::BANNER: table = &BannerData; break;
+    case AdTypes::REWARDED: table = &RewardedVideoData; break;
+    default: return 0;
+  }
+  int index = 0;
+  for (std::size_t i = 0; i < table->size(); ++i) {
+    if ((*table)[i].PlacementName == Placement) index = static_cast<int>(i);
+  }
+  return index;
+}
+
+void Coinwell::RewardedVideoCompleteCallBack(PlacementNames Placement) { OnRewardedVideoCompleted.Invoke(Placement); }
+
+bool Coinwell::IsCrossPromoInitialized() const {
+  const ICrossPromotion* crossPromo = _LumoraAds.get();
+  return crossPromo != nullptr && crossPromo->IsFetchCompleted();
+}
+
+void Coinwell::ShowConsentDialogue() {
+  IPrivacyConsent* privacy = _Privacy.get();
+  if (privacy == nullptr) {
+    SharedUtils::ShowWarning_CW("Consent Dialogue Not Available !");
+    return;
+  }
+  privacy->ShowConsent();
+}
+
+void Coinwell::HideConsentDialogue() {
+  IPrivacyConsent* privacy = _Privacy.get();
+  if (privacy == nullptr) {
+    SharedUtils::ShowWarning_CW("Consent Dialogue Not Available !");
+    return;
+  }
+  privacy->HideConsent();
+}
+
+// ---- analytics forwards ---------------------------------------------------------------------------
+
+void Coinwell::SceneLoadEvent(const std::string& LevelName) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->SceneLoadEvent(LevelName);
+}
+void Coinwell::SceneLoadEvent(const std::string& LevelName, int LevelIndex) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->SceneLoadEvent(LevelName, LevelIndex);
+}
+void Coinwell::LevelStartEvent(int LevelIndex) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->LevelStartEvent(std::to_string(LevelIndex));
+}
+void Coinwell::LevelWinEvent(int LevelIndex) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->LevelWinEvent(std::to_string(LevelIndex));
+}
+void Coinwell::LevelFailedEvent(int LevelIndex) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->LevelFailedEvent(std::to_string(LevelIndex));
+}
+void Coinwell::CrossPromoAdDisplayed(AdTypes adType, const std::string& ApplicationName) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->CrossPromoAdDisplayed(adType, ApplicationName);
+}
+void Coinwell::CrossPromoAdClicked(AdTypes adType, const std::string& ApplicationName) {
+  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->CrossPromoAdClicked(adType, ApplicationName);
 }
 
 }  // namespace LumoraInteractive::Coinwell

@@ -1,0 +1,666 @@
+#include "engine/physics/physics_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+#include "engine/physics/physics_records.h"
+#include "engine/reset_registry.h"
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// A ray longer than this loses too much precision in Bullet's hit fraction to be useful.
+constexpr float kMaxRayLength = 1.0e5f;
+constexpr float kMinExtent = 1.0e-4f;
+constexpr btScalar kBoxMargin = 0.04f;
+
+btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& d) {
+  switch (d.kind) {
+    case ColliderKind::Box: {
+      const btVector3 half(std::max(d.halfExtents.x, kMinExtent), std::max(d.halfExtents.y, kMinExtent),
+                           std::max(d.halfExtents.z, kMinExtent));
+      auto box = std::make_shared<btBoxShape>(half);
+      // Bullet keeps the margin inside the box; a thin wall needs a thinner one or it rounds away.
+      box->setMargin(std::min(kBoxMargin, half[half.minAxis()] * btScalar(0.2)));
+      return box;
+    }
+    case ColliderKind::Sphere:
+      return std::make_shared<btSphereShape>(std::max(d.radius, kMinExtent));
+    case ColliderKind::Capsule: {
+      const btScalar r = std::max(d.radius, kMinExtent);
+      const btScalar h = d.cylinderHeight;
+      if (d.axis == 0) return std::make_shared<btCapsuleShapeX>(r, h);
+      if (d.axis == 2) return std::make_shared<btCapsuleShapeZ>(r, h);
+      return std::make_shared<btCapsuleShape>(r, h);
+    }
+  }
+  return std::make_shared<btSphereShape>(kMinExtent);
+}
+
+// Whether a point given in the collider's own frame (its centre at the origin) lies inside it.
+bool Inside(const ColliderShape& d, const btVector3& p) {
+  switch (d.kind) {
+    case ColliderKind::Box:
+      return std::fabs(p.x()) < d.halfExtents.x && std::fabs(p.y()) < d.halfExtents.y &&
+             std::fabs(p.z()) < d.halfExtents.z;
+    case ColliderKind::Sphere:
+      return p.length2() < d.radius * d.radius;
+    case ColliderKind::Capsule: {
+      btVector3 q = p;
+      const btScalar half = d.cylinderHeight * btScalar(0.5);
+      q[d.axis] -= std::clamp(p[d.axis], -half, half);
+      return q.length2() < d.radius * d.radius;
+    }
+  }
+  return false;
+}
+
+glm::mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+         glm::scale(glm::mat4(1.0f), t.localScale);
+}
+
+struct Pair {
+  std::uint64_t lo = 0, hi = 0;  // instance ids, lo < hi
+  Ref<Collider> first, second;   // the trigger found the pair, the other side
+  [[nodiscard]] bool SameAs(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+  [[nodiscard]] bool Before(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+};
+
+enum class TriggerEvent : int { Enter = 0, Stay = 1, Exit = 2 };
+
+struct PendingEvent {
+  TriggerEvent kind;
+  Ref<Collider> a, b;
+};
+
+struct CandidateCollector : btBroadphaseAabbCallback {
+  std::vector<ColliderRecord*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() == kColliderTag) out->push_back(static_cast<ColliderRecord*>(obj->getUserPointer()));
+    return true;
+  }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  bool overlapping = false;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() <= btScalar(0)) overlapping = true;
+    return 0;
+  }
+};
+
+struct NearestSolidHit : btCollisionWorld::RayResultCallback {
+  NearestSolidHit(const btVector3& origin, int layerMask) : origin_(origin), layerMask_(layerMask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() != kColliderTag) return false;
+    const auto* r = static_cast<const ColliderRecord*>(obj->getUserPointer());
+    if (r->trigger || !r->inWorld || !r->collider->IsAlive()) return false;
+    const GameObject* go = r->collider->gameObject();
+    return go->activeInHierarchy() && LayerMask::Contains(layerMask_, go->layer);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    const btCollisionObject* obj = result.m_collisionObject;
+    auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
+    // A ray that starts inside a collider does not see that collider at all.
+    if (Inside(r->desc, obj->getWorldTransform().invXform(origin_))) return m_closestHitFraction;
+    if (result.m_hitFraction >= m_closestHitFraction && best != nullptr) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = obj;
+    best = r;
+    normal = normalInWorldSpace ? result.m_hitNormalLocal : obj->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    return m_closestHitFraction;
+  }
+
+  ColliderRecord* best = nullptr;
+  btVector3 normal{0, 0, 0};
+
+ private:
+  btVector3 origin_;
+  int layerMask_;
+};
+
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
+  const std::size_t i = item->index;
+  if (i + 1 != list.size()) {
+    std::swap(list[i], list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
+}
+
+}  // namespace
+
+struct PhysicsService::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<Pair> pairs;  // overlapping after the last trigger pass, sorted
+  bool resolveAll = true;   // a body came or went: every collider looks for its body again
+
+  Impl() {
+    // Only what moves has its bounds refreshed at each step; code-moved colliders refresh their own.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~Impl() {
+    for (auto& r : colliders) {
+      Leave(*r);
+      r->collider->record_ = nullptr;
+    }
+    for (auto& b : bodies) {
+      if (b->inWorld) world.removeRigidBody(b->body.get());
+      b->rb->record_ = nullptr;
+    }
+  }
+
+  // --- registration -------------------------------------------------------------------------
+
+  void AddCollider(Collider& c) {
+    if (c.record_ != nullptr) return;
+    auto r = std::make_unique<ColliderRecord>();
+    r->collider = &c;
+    r->id = c.GetInstanceID();
+    r->index = colliders.size();
+    r->object = std::make_unique<btCollisionObject>();
+    r->object->setUserIndex(kColliderTag);
+    r->object->setUserPointer(r.get());
+    // Query objects never simulate; their bounds are refreshed when they move.
+    r->object->setActivationState(ISLAND_SLEEPING);
+    c.record_ = r.get();
+    colliders.push_back(std::move(r));
+  }
+
+  void RemoveCollider(Collider& c) {
+    ColliderRecord* r = c.record_;
+    if (r == nullptr) return;
+    Leave(*r);
+    if (BodyRecord* b = r->body) {
+      Unlink(*r);
+      if (!b->dead) RebuildBody(*b);  // the body must not keep the shape a moment longer
+    }
+    const std::uint64_t id = r->id;
+    std::erase_if(pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+    c.record_ = nullptr;
+    SwapRemove(colliders, r);
+  }
+
+  void AddBody(Rigidbody& rb) {
+    if (rb.record_ != nullptr) return;
+    auto b = std::make_unique<BodyRecord>();
+    b->rb = &rb;
+    b->index = bodies.size();
+    b->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, btScalar(1e-4)), nullptr, b->compound.get(),
+                                                   btVector3(0, 0, 0));
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserIndex(kBodyTag);
+    b->body->setUserPointer(b.get());
+    b->body->setLinearVelocity(ToBt(rb.velocity_));
+    b->body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    rb.record_ = b.get();
+    bodies.push_back(std::move(b));
+    resolveAll = true;
+  }
+
+  void RemoveBody(Rigidbody& rb) {
+    BodyRecord* b = rb.record_;
+    if (b == nullptr) return;
+    rb.velocity_ = ToGlm(b->body->getLinearVelocity());
+    rb.angularVelocity_ = ToGlm(b->body->getAngularVelocity());
+    Retire(*b);
+    rb.record_ = nullptr;
+    SwapRemove(bodies, b);
+  }
+
+  // --- Bullet membership --------------------------------------------------------------------
+
+  void Enter(ColliderRecord& r) {
+    const int group = r.trigger ? kTriggerGroup : (r.body != nullptr ? kFollowerGroup : kStaticGroup);
+    const int mask = (!r.trigger && r.body == nullptr) ? kBodyGroup : 0;
+    world.addCollisionObject(r.object.get(), group, mask);
+    r.inWorld = true;
+  }
+
+  void Leave(ColliderRecord& r) {
+    if (!r.inWorld) return;
+    world.removeCollisionObject(r.object.get());
+    r.inWorld = false;
+  }
+
+  void Unlink(ColliderRecord& r) {
+    BodyRecord* b = r.body;
+    if (b == nullptr) return;
+    std::erase(b->colliders, &r);
+    b->rebuild = true;
+    r.body = nullptr;
+    r.readd = true;
+  }
+
+  // Takes a body out of the world and hands its colliders back to the static scenery (or another body).
+  void Retire(BodyRecord& b) {
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    for (ColliderRecord* r : b.colliders) {
+      r->body = nullptr;
+      r->readd = true;
+      r->resolve = true;
+    }
+    b.colliders.clear();
+    resolveAll = true;
+  }
+
+  void RebuildBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    if (b.inWorld) world.removeRigidBody(&body);
+    b.inWorld = false;
+
+    std::vector<ColliderRecord*> solids;
+    for (ColliderRecord* r : b.colliders) {
+      if (!r->trigger && r->built) solids.push_back(r);
+    }
+    std::vector<std::shared_ptr<btCollisionShape>> shapes;
+    b.compound.reset();
+    if (solids.size() == 1) {
+      shapes.push_back(solids.front()->shape);
+      b.offset = solids.front()->localToBody;
+      body.setCollisionShape(shapes.front().get());
+    } else {
+      b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+      for (ColliderRecord* r : solids) {
+        b.compound->addChildShape(r->localToBody, r->shape.get());
+        shapes.push_back(r->shape);
+      }
+      b.offset = btTransform::getIdentity();
+      body.setCollisionShape(b.compound.get());
+    }
+    b.childShapes = std::move(shapes);
+    if (b.posed) {
+      const btTransform pose = Pose(b.lastPos, glm::normalize(b.lastRot)) * b.offset;
+      body.setWorldTransform(pose);
+      body.setInterpolationWorldTransform(pose);
+    }
+
+    b.kinematic = rb.isKinematic;
+    b.mass = rb.mass;
+    b.freezeRotation = rb.freezeRotation;
+    b.detection = rb.collisionDetectionMode;
+    const bool solid = !b.childShapes.empty();
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic) {
+      body.setMassProps(0, btVector3(0, 0, 0));
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+      const btScalar mass = std::max(rb.mass, btScalar(1e-4));
+      btVector3 inertia(0, 0, 0);
+      if (solid) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+      body.setMassProps(mass, inertia);
+    }
+    body.setCollisionFlags(flags);
+    body.setAngularFactor(b.freezeRotation ? btScalar(0) : btScalar(1));
+    body.updateInertiaTensor();
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+
+    // Bullet sweeps convex shapes only, so a body of several colliders steps discretely.
+    if (!b.kinematic && b.childShapes.size() == 1 && b.detection != CollisionDetectionMode::Discrete) {
+      btVector3 lo, hi;
+      body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 half = (hi - lo) * btScalar(0.5);
+      const btScalar smallest = half[half.minAxis()];
+      // Sweep whenever a step moves the body by more than half its thinnest size.
+      body.setCcdMotionThreshold(smallest * btScalar(0.5));
+      body.setCcdSweptSphereRadius(smallest * btScalar(0.9));
+    } else {
+      body.setCcdMotionThreshold(0);
+      body.setCcdSweptSphereRadius(0);
+    }
+
+    world.addRigidBody(&body, kBodyGroup, kStaticGroup | kBodyGroup);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+    b.rebuild = false;
+  }
+
+  // --- transforms to physics ------------------------------------------------------------------
+
+  void Sync() {
+    for (auto& b : bodies) SyncBody(*b);
+    const bool all = resolveAll;
+    resolveAll = false;
+    for (auto& r : colliders) SyncCollider(*r, all);
+    for (auto& bp : bodies) {
+      BodyRecord& b = *bp;
+      if (b.dead) continue;
+      const Rigidbody& rb = *b.rb;
+      if (b.rebuild || rb.isKinematic != b.kinematic || rb.mass != b.mass || rb.freezeRotation != b.freezeRotation ||
+          rb.collisionDetectionMode != b.detection) {
+        RebuildBody(b);
+      }
+    }
+  }
+
+  void SyncBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    if (b.dead) return;
+    if (!rb.IsAlive()) {
+      // Destroyed: gone from physics now, although OnDisable comes only at the end of the frame.
+      b.dead = true;
+      Retire(b);
+      return;
+    }
+    Transform* t = rb.transform();
+    if (b.movePosition) t->SetPosition(*std::exchange(b.movePosition, std::nullopt));
+    if (b.moveRotation) t->SetRotation(*std::exchange(b.moveRotation, std::nullopt));
+    const glm::vec3 pos = t->position();
+    const glm::quat rot = t->rotation();
+    if (b.posed && pos == b.lastPos && rot == b.lastRot) return;
+    const btTransform pose = Pose(pos, glm::normalize(rot)) * b.offset;
+    b.body->setWorldTransform(pose);
+    // A kinematic body keeps its previous pose as the start of the step, so Bullet sees its motion.
+    if (!b.posed || !rb.isKinematic) b.body->setInterpolationWorldTransform(pose);
+    b.lastPos = pos;
+    b.lastRot = rot;
+    b.posed = true;
+  }
+
+  static bool AncestorsChanged(const ColliderRecord& r) {
+    std::size_t i = 0;
+    for (const Transform* t = r.collider->transform()->parent(); t != nullptr; t = t->parent(), ++i) {
+      if (i >= r.ancestors.size() || r.ancestors[i] != t) return true;
+    }
+    return i != r.ancestors.size();
+  }
+
+  static void StoreAncestors(ColliderRecord& r) {
+    r.ancestors.clear();
+    for (const Transform* t = r.collider->transform()->parent(); t != nullptr; t = t->parent()) r.ancestors.push_back(t);
+  }
+
+  // The collider's frame relative to its body's, from local fields only, so it does not jitter as the
+  // body moves.
+  static btTransform LocalToBody(const ColliderRecord& r) {
+    const Transform* bodyT = r.body->rb->transform();
+    glm::mat4 m(1.0f);
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Transform* t = r.collider->transform(); t != nullptr && t != bodyT; t = t->parent()) {
+      m = LocalMatrix(*t) * m;
+      q = t->localRotation * q;
+    }
+    q = glm::normalize(q);
+    const glm::vec3 p = glm::vec3(m[3]) * bodyT->lossyScale() + q * r.desc.center;
+    return Pose(p, q);
+  }
+
+  void SyncCollider(ColliderRecord& r, bool resolve) {
+    Collider& c = *r.collider;
+    if (!c.IsAlive()) {
+      // Destroyed: out of the world now, although OnDisable comes only at the end of the frame.
+      Leave(r);
+      Unlink(r);
+      return;
+    }
+    Transform* t = c.transform();
+    if (resolve || r.resolve || AncestorsChanged(r)) {
+      StoreAncestors(r);
+      r.resolve = false;
+      Rigidbody* rb = c.attachedRigidbody();
+      BodyRecord* nb = rb != nullptr ? rb->record_ : nullptr;
+      if (nb != nullptr && nb->dead) nb = nullptr;
+      if (nb != r.body) {
+        Unlink(r);
+        if (nb != nullptr) {
+          nb->colliders.push_back(&r);
+          nb->rebuild = true;
+        }
+        r.body = nb;
+        r.readd = true;
+      }
+    }
+    const ColliderShape desc = c.ScaledShape(t->lossyScale());
+    if (!r.built || desc != r.desc) {
+      r.shape = BuildShape(desc);
+      r.object->setCollisionShape(r.shape.get());
+      r.desc = desc;
+      r.built = true;
+      r.readd = true;
+    }
+    if (c.isTrigger != r.trigger) {
+      r.trigger = c.isTrigger;
+      r.readd = true;
+    }
+    if (r.body != nullptr) {
+      const btTransform local = LocalToBody(r);
+      if (r.readd || !(local == r.localToBody)) {
+        r.localToBody = local;
+        r.body->rebuild = true;
+      }
+    }
+    PoseCollider(r, t);
+    if (r.readd || !r.inWorld) {
+      Leave(r);
+      Enter(r);
+      r.readd = false;
+    }
+  }
+
+  void PoseCollider(ColliderRecord& r, const Transform* t) {
+    const glm::quat rot = t->rotation();
+    const glm::vec3 pos = t->position() + rot * r.desc.center;
+    if (r.posed && pos == r.lastPos && rot == r.lastRot) return;
+    r.object->setWorldTransform(Pose(pos, glm::normalize(rot)));
+    r.lastPos = pos;
+    r.lastRot = rot;
+    r.posed = true;
+    if (r.inWorld) world.updateSingleAabb(r.object.get());
+  }
+
+  // --- the step ---------------------------------------------------------------------------------
+
+  void Simulate(float dt) {
+    if (!(dt > 0.0f)) return;
+    const btVector3 g = ToBt(Physics::gravity);
+    for (auto& bp : bodies) {
+      BodyRecord& b = *bp;
+      if (b.dead || !b.inWorld || b.kinematic) continue;
+      const Rigidbody& rb = *b.rb;
+      b.body->setGravity(rb.useGravity ? g : btVector3(0, 0, 0));
+      b.body->setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
+    }
+    world.stepSimulation(dt, 0, dt);
+    for (auto& bp : bodies) {
+      BodyRecord& b = *bp;
+      if (b.dead || !b.inWorld || b.kinematic || !b.rb->IsAlive()) continue;
+      const btTransform pose = TransformPose(b);
+      Transform* t = b.rb->transform();
+      t->SetPosition(ToGlm(pose.getOrigin()));
+      t->SetRotation(glm::normalize(ToGlm(pose.getRotation())));
+      b.lastPos = t->position();
+      b.lastRot = t->rotation();
+      for (ColliderRecord* r : b.colliders) {
+        if (r->collider->IsAlive()) PoseCollider(*r, r->collider->transform());
+      }
+    }
+  }
+
+  // Bullet scales velocity by (1 - damping)^dt; drag takes v / (1 + drag·dt) each step.
+  static btScalar DampingFor(float drag, float dt) {
+    if (!(drag > 0.0f)) return 0;
+    const double kept = std::pow(1.0 + static_cast<double>(drag) * dt, -1.0 / dt);
+    return static_cast<btScalar>(std::clamp(1.0 - kept, 0.0, 1.0));
+  }
+
+  // --- triggers ---------------------------------------------------------------------------------
+
+  static bool Present(const Collider* c) { return c != nullptr && c->record_ != nullptr && c->record_->inWorld; }
+
+  void UpdateTriggers() {
+    std::vector<Pair> current;
+    std::vector<ColliderRecord*> candidates;
+    CandidateCollector collect;
+    collect.out = &candidates;
+    for (auto& rp : colliders) {
+      ColliderRecord& r = *rp;
+      if (!r.trigger || !r.inWorld || !r.collider->IsAlive()) continue;
+      btVector3 lo, hi;
+      r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
+      candidates.clear();
+      broadphase.aabbTest(lo, hi, collect);
+      for (ColliderRecord* o : candidates) {
+        if (o == &r || !o->inWorld || !o->collider->IsAlive()) continue;
+        if (o->trigger && o->id < r.id) continue;  // that trigger finds this pair itself
+        if (r.body == nullptr && o->body == nullptr) continue;
+        if (r.body != nullptr && r.body == o->body) continue;
+        if (o->collider->gameObject() == r.collider->gameObject()) continue;
+        OverlapCallback overlap;
+        world.contactPairTest(r.object.get(), o->object.get(), overlap);
+        if (!overlap.overlapping) continue;
+        Pair p;
+        p.lo = std::min(r.id, o->id);
+        p.hi = std::max(r.id, o->id);
+        p.first = r.collider;
+        p.second = o->collider;
+        current.push_back(std::move(p));
+      }
+    }
+    std::sort(current.begin(), current.end(), [](const Pair& a, const Pair& b) { return a.Before(b); });
+    current.erase(std::unique(current.begin(), current.end(), [](const Pair& a, const Pair& b) { return a.SameAs(b); }),
+                  current.end());
+
+    std::vector<PendingEvent> exits, enters, stays;
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < current.size()) {
+      if (j == current.size() || (i < pairs.size() && pairs[i].Before(current[j]))) {
+        // Ended. A side that vanished (destroyed, deactivated, disabled) ends it silently.
+        const Pair& p = pairs[i++];
+        if (true) exits.push_back({TriggerEvent::Exit, p.first, p.second});
+      } else if (i == pairs.size() || current[j].Before(pairs[i])) {
+        const Pair& p = current[j++];
+        enters.push_back({TriggerEvent::Enter, p.first, p.second});
+      } else {
+        const Pair& p = current[j++];
+        ++i;
+        stays.push_back({TriggerEvent::Stay, p.first, p.second});
+      }
+    }
+    pairs = std::move(current);
+
+    // Callbacks may destroy, deactivate or create anything: they work from this list, and every
+    // delivery checks again that both sides are still there.
+    for (const auto* list : {&exits, &enters, &stays}) {
+      for (const PendingEvent& e : *list) {
+        Deliver(e.kind, e.a, e.b);
+        Deliver(e.kind, e.b, e.a);
+      }
+    }
+  }
+
+  static void Deliver(TriggerEvent kind, const Ref<Collider>& self, const Ref<Collider>& other) {
+    Collider* s = self.get();
+    if (s == nullptr || other.get() == nullptr || s->record_ == nullptr) return;
+    GameObject* own = s->gameObject();
+    GameObject* bodyObject = s->record_->body != nullptr ? s->record_->body->rb->gameObject() : nullptr;
+    const Ref<GameObject> bodyRef = bodyObject != own ? bodyObject : nullptr;
+    SendTo(Ref<GameObject>(own), kind, self, other);
+    if (bodyRef) SendTo(bodyRef, kind, self, other);
+  }
+
+  static void SendTo(const Ref<GameObject>& target, TriggerEvent kind, const Ref<Collider>& self,
+                     const Ref<Collider>& other) {
+    GameObject* go = target.get();
+    if (go == nullptr) return;
+    const std::size_t count = go->components().size();
+    for (std::size_t k = 0; k < count; ++k) {
+      go = target.get();
+      Collider* o = other.get();
+      if (go == nullptr || !Present(self.get()) || !Present(o) || k >= go->components().size()) return;
+      Component* c = go->components()[k].get();
+      if (!c->IsAlive()) continue;
+      switch (kind) {
+        case TriggerEvent::Enter: c->OnTriggerEnter(*o); break;
+        case TriggerEvent::Stay: c->OnTriggerStay(*o); break;
+        case TriggerEvent::Exit: c->OnTriggerExit(*o); break;
+      }
+    }
+  }
+
+  // --- queries ----------------------------------------------------------------------------------
+
+  std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                    int layerMask) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
+    Sync();
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * reach);
+    NearestSolidHit hits(from, layerMask);
+    world.rayTest(from, to, hits);
+    if (hits.best == nullptr) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = hits.best->collider;
+    hit.distance = hits.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    const btScalar n = hits.normal.length();
+    hit.normal = n > 0 ? ToGlm(hits.normal / n) : -dir;
+    return hit;
+  }
+};
+
+PhysicsService::PhysicsService() : impl_(std::make_unique<Impl>()) {
+  ResetRegistry::Add("engine.Physics", [] { Physics::gravity = glm::vec3(0.0f, -9.81f, 0.0f); });
+}
+
+PhysicsService::~PhysicsService() = default;
+
+void PhysicsService::FixedStep() {
+  impl_->Sync();
+  impl_->Simulate(Time::fixedDeltaTime);
+  impl_->UpdateTriggers();
+}
+
+void PhysicsService::SyncTransforms() { impl_->Sync(); }
+void PhysicsService::Simulate(float dt) { impl_->Simulate(dt); }
+void PhysicsService::UpdateTriggers() { impl_->UpdateTriggers(); }
+
+std::optional<RaycastHit> PhysicsService::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                  float maxDistance, int layerMask) {
+  return impl_->Raycast(origin, direction, maxDistance, layerMask);
+}
+
+std::size_t PhysicsService::colliderCount() const { return impl_->colliders.size(); }
+std::size_t PhysicsService::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsService::triggerPairCount() const { return impl_->pairs.size(); }
+
+void PhysicsService::Add(Collider& collider) { impl_->AddCollider(collider); }
+void PhysicsService::Remove(Collider& collider) { impl_->RemoveCollider(collider); }
+void PhysicsService::Add(Rigidbody& body) { impl_->AddBody(body); }
+void PhysicsService::Remove(Rigidbody& body) { impl_->RemoveBody(body); }
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Process-wide limits and switches every web request follows.
+
+#include <cstddef>
+
+namespace engine {
+
+struct WebSettings {
+  // The body cap a request starts with; a reply that grows past it fails the request.
+  static inline std::size_t maxBodyBytes = 50u * 1024u * 1024u;
+
+  // True when SKYLINE_LOOPBACK_ONLY is set to anything but "0" (the test runner and CI set it to 1):
+  // every request to a host other than 127.0.0.0/8, localhost or ::1 is then refused before any
+  // lookup or connection.
+  [[nodiscard]] static bool LoopbackOnly();
+
+  // Registers the reset with the ResetRegistry; called by everything that reads these settings.
+  static void EnsureRegistered();
+  static void Reset();
+};
+
+}  // namespace engine

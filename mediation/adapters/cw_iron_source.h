@@ -1,0 +1,44 @@
+#pragma once
+// CW_IronSource: the ironSource adapter (banner, interstitial and rewarded video).
+//
+// Not wired to its SDK yet: it keeps the ids it is given and answers "not ready" to every test, so the
+// mediator's walks fail over it to the next network of a sequence and no completion is ever reported.
+
+#include <optional>
+
+#include "engine/component.h"
+#include "mediation/adapters/network_adapter.h"
+#include "mediation/network_ids.h"
+
+namespace LumoraInteractive::Coinwell {
+
+class CW_IronSource : public engine::Component,
+                      public INetworkBase<IronSourceIDs>,
+                      public IBanner,
+                      public IInterstitial,
+                      public IRewardedVideo {
+ public:
+  std::optional<IronSourceIDs> AdIDs;
+  PlacementNames rewardPlacement = PlacementNames::MainMenu;
+
+  void InitializeNetwork(std::optional<IronSourceIDs> IDs) override;
+
+  // IBanner
+  void RequestBanner() override;
+  void SetBannerSizeAndPosition() override;
+  [[nodiscard]] bool IsBannerAvailable() override;
+  bool ShowBanner() override;
+  void HideBanner() override;
+
+  // IInterstitial
+  void RequestInterstitial() override;
+  [[nodiscard]] bool IsInterstitialAvailable() override;
+  bool ShowInterstitial() override;
+
+  // IRewardedVideo
+  void RequestRewardedVideo() override;
+  [[nodiscard]] bool IsRewardedVideoAvailable() override;
+  bool ShowRewardedVideo(PlacementNames Placement) override;
+};
+
+}  // namespace LumoraInteractive::Coinwell

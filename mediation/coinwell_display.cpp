@@ -1,0 +1,308 @@
+// The mediator's display side: walking a placement's sequence over the adapters, hiding banners and
+// native ads, and passing house-ad requests on to the cross-promotion system.
+
+#include <string>
+#include <string_view>
+
+#include "mediation/coinwell.h"
+#include "mediation/cw_settings.h"
+#include "project/shared_utils.h"
+
+namespace LumoraInteractive::Coinwell {
+namespace {
+
+using ::LumoraInteractive::Shared::SharedUtils;
+using ::LumoraInteractive::Shared::ToString;
+
+// What differs between the four walks.
+struct WalkFormat {
+  std::string_view tag;            // "(BANNER) "
+  std::string_view missingPrefix;  // "Data for Banner placement "
+};
+constexpr WalkFormat kBannerWalk{"(BANNER) ", "Data for Banner placement "};
+constexpr WalkFormat kInterstitialWalk{"(INTERSTITIAL) ", "Data for Interstitial placement "};
+constexpr WalkFormat kRewardedWalk{"(REWARDED VIDEO) ", "Data for Rewarded Video placement "};
+constexpr WalkFormat kNativeWalk{"(NATIVE AD) ", "Data for NativeAd placement "};
+
+// The table entry a round-robin walk advances: the last one for the placement, as
+// GetPlacementDataIndex picks it. Null when the table has none - its index 0 would be another
+// placement's counter, or outside an empty table.
+Coinwell::PlacementData* EntryFor(std::vector<Coinwell::PlacementData>& table, PlacementNames placement) {
+  Coinwell::PlacementData* found = nullptr;
+  for (Coinwell::PlacementData& entry : table) {
+    if (entry.PlacementName == placement) found = &entry;
+  }
+  return found;
+}
+
+// The walk shared by the four formats. `attempt(network)` is one try on one network.
+template <class Sequence, class Attempt>
+void Walk(const WalkFormat& format, const Sequence* sequence, std::vector<Coinwell::PlacementData>& table,
+          PlacementNames placement, Attempt attempt) {
+  const std::string where = ToString(placement);
+  if (sequence == nullptr) {
+    SharedUtils::ShowError_CW(std::string(format.missingPrefix) + "\"" + where + "\" does not exist !");
+    return;
+  }
+  const auto& list = sequence->Networks();
+  const int n = static_cast<int>(list.size());
+  // One line per attempt, success ends the walk.
+  const auto tryAt = [&](int i) {
+    const auto network = list[static_cast<std::size_t>(i)];
+    if (attempt(network)) {
+      SharedUtils::ShowWarning_CW(std::string(format.tag) + "Showing " + ToString(network) + " at " + where);
+      return true;
+    }
+    SharedUtils::ShowWarning_CW(std::string(format.tag) + ToString(network) + " Failed to display at " + where);
+    return false;
+  };
+
+  if (sequence->IterationType == IterationTypes::Sequential) {
+    for (int i = 0; i < n; ++i) {
+      if (tryAt(i)) return;
+    }
+    return;
+  }
+
+  if (n == 0) return;
+  Coinwell::PlacementData* entry = EntryFor(table, placement);
+  int start = entry != nullptr ? entry->TurnIndex : 0;
+  // Lists replaced after the table was built can be shorter than the stored turn.
+  if (start < 0 || start >= n) start = 0;
+  // The turn moves on before any attempt, whatever the outcome.
+  if (entry != nullptr) entry->TurnIndex = start == n - 1 ? 0 : start + 1;
+  int i = start;
+  for (;;) {
+    if (tryAt(i)) return;
+    const int next = (i == n - 1) ? 0 : i + 1;
+    if (next == start) return;  // every network tried once
+    i = next;
+  }
+}
+
+}  // namespace
+
+// ---- adapters behind the sequence values ----------------------------------------------------------
+
+IBanner* Coinwell::BannerAdapter(BannerAdSequence::AdvertType network) const {
+  using A = BannerAdSequence::AdvertType;
+  switch (network) {
+    case A::APPLOVINBANNER: return _AppLovin.get();
+    case A::FACEBOOKBANNER: return _FacebookAds.get();
+    case A::INMOBIBANNER: return _InMobi.get();
+    case A::IRONSOURCEBANNER: return _Ironsource.get();
+    default: return nullptr;  // NONE, ZENTROADSBANNER, a number outside the list
+  }
+}
+
+IInterstitial* Coinwell::InterstitialAdapter(InterstitialAdSequence::AdvertType network) const {
+  using A = InterstitialAdSequence::AdvertType;
+  switch (network) {
+    case A::ADCOLONYVIDEOINTERSTITIAL: return _Adcolony.get();
+    case A::APPLOVINVIDEOINTERSTITIAL: return _AppLovin.get();
+    case A::FACEBOOKINTERSTITIAL: return _FacebookAds.get();
+    case A::INMOBIINTERSTITIAL: return _InMobi.get();
+    case A::IRONSOURCEINTERSTITIAL: return _Ironsource.get();
+    case A::LEADBOLTSTATICNTERSTITIAL: return _Leadbolt.get();
+    case A::ZENTROADSVIDEOINTERSTITIAL: return _ZentroAds.get();
+    case A::VUNGLEVIDEOINTERSTITIAL: return _Vungle.get();
+    default: return nullptr;
+  }
+}
+
+IRewardedVideo* Coinwell::RewardedAdapter(RewardedAdSequence::AdvertType network) const {
+  using A = RewardedAdSequence::AdvertType;
+  switch (network) {
+    case A::ADCOLONYREWARDEDVIDEO: return _Adcolony.get();
+    case A::APPLOVINREWARDEDVIDEO: return _AppLovin.get();
+    case A::FACEBOOKREWARDEDVIDEO: return _FacebookAds.get();
+    case A::INMOBIREWARDEDVIDEO: return _InMobi.get();
+    case A::IRONSOURCEREWARDEDVIDEO: return _Ironsource.get();
+    case A::LEADBOLTREWARDEDVIDEO: return _Leadbolt.get();
+    case A::ZENTROADSREWARDEDVIDEO: return _ZentroAds.get();
+    case A::VUNGLEREWARDEDVIDEO: return _Vungle.get();
+    default: return nullptr;
+  }
+}
+
+INativeAd* Coinwell::NativeAdapter(NativeAdSequence::AdvertType network) const {
+  return network == NativeAdSequence::AdvertType::FACEBOOKNATIVEAD ? _FacebookAds.get() : nullptr;
+}
+
+// ---- one attempt ----------------------------------------------------------------------------------
+// The show call's own answer is not consulted: the ready test decided.
+
+bool Coinwell::DisplayBannerAd(BannerAdSequence::AdvertType Network) {
+  IBanner* adapter = BannerAdapter(Network);
+  if (adapter == nullptr || !adapter->IsBannerAvailable()) return false;
+  adapter->ShowBanner();
+  return true;
+}
+
+bool Coinwell::DisplayInterstitialAd(InterstitialAdSequence::AdvertType Network) {
+  IInterstitial* adapter = InterstitialAdapter(Network);
+  if (adapter == nullptr || !adapter->IsInterstitialAvailable()) return false;
+  adapter->ShowInterstitial();
+  return true;
+}
+
+bool Coinwell::DisplayRewardedVideo(RewardedAdSequence::AdvertType Network, PlacementNames Placement) {
+  IRewardedVideo* adapter = RewardedAdapter(Network);
+  if (adapter == nullptr || !adapter->IsRewardedVideoAvailable()) return false;
+  adapter->ShowRewardedVideo(Placement);
+  return true;
+}
+
+bool Coinwell::DisplayNativeAd(NativeAdSequence::AdvertType Network) {
+  INativeAd* adapter = NativeAdapter(Network);
+  if (adapter == nullptr || !adapter->IsNativeAdAvailable()) return false;
+  adapter->ShowNativeAd();
+  return true;
+}
+
+// ---- walks ----------------------------------------------------------------------------------------
+
+void Coinwell::ShowBannerAd(PlacementNames Placement) {
+  Walk(kBannerWalk, CWSettings::GetBannerAdSequenceByPlacement(Placement), BannerData, Placement,
+       [this](BannerAdSequence::AdvertType network) { return DisplayBannerAd(network); });
+}
+
+void Coinwell::ShowInterstitialAd(PlacementNames Placement) {
+  Walk(kInterstitialWalk, CWSettings::GetInterstitialAdSequenceByPlacement(Placement), InterstitialData, Placement,
+       [this](InterstitialAdSequence::AdvertType network) { return DisplayInterstitialAd(network); });
+}
+
+void Coinwell::ShowRewardedVideo(PlacementNames Placement) {
+  Walk(kRewardedWalk, CWSettings::GetRewardedVideoSequenceByPlacement(Placement), RewardedVideoData, Placement,
+       [this, Placement](RewardedAdSequence::AdvertType network) { return DisplayRewardedVideo(network, Placement); });
+}
+
+void Coinwell::ShowNativeAd(PlacementNames Placement) {
+  Walk(kNativeWalk, CWSettings::GetNativeAdSequenceByPlacement(Placement), NativeAdData, Placement,
+       [this](NativeAdSequence::AdvertType network) { return DisplayNativeAd(network); });
+}
+
+bool Coinwell::IsRewardedVideoAvailable(PlacementNames Placement) {
+  const std::string where = ToString(Placement);
+  SharedUtils::ShowWarning_CW("Checking Rewarded Video availability for placement: " + where);
+  const RewardedAdSequence* sequence = CWSettings::GetRewardedVideoSequenceByPlacement(Placement);
+  if (sequence == nullptr) {
+    SharedUtils::ShowError_CW("Rewarded Video sequence not found for placement: " + where);
+    return false;
+  }
+  for (const RewardedAdSequence::AdvertType network : sequence->Networks()) {
+    if (network == RewardedAdSequence::AdvertType::NONE) return false;
+    IRewardedVideo* adapter = RewardedAdapter(network);
+    if (adapter != nullptr && adapter->IsRewardedVideoAvailable()) return true;
+  }
+  return false;
+}
+
+// ---- hiding ---------------------------------------------------------------------------------------
+
+namespace {
+void HideEach(std::initializer_list<IBanner*> adapters) {
+  for (IBanner* adapter : adapters) {
+    if (adapter != nullptr) adapter->HideBanner();
+  }
+}
+}  // namespace
+
+void Coinwell::HideBanner() {
+  SharedUtils::ShowWarning_CW("Hiding All Banner.");
+  HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
+}
+
+void Coinwell::DestroyBanner() {
+  SharedUtils::ShowWarning_CW("Destroying All Banner.");
+  HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
+}
+
+void Coinwell::HideBanner(PlacementNames Placement) {
+  SharedUtils::ShowWarning_CW("Hiding Banner for placement: " + ToString(Placement));
+  const BannerAdSequence* sequence = CWSettings::GetBannerAdSequenceByPlacement(Placement);
+  if (sequence == nullptr) return;
+  // A copy: hiding may make an adapter request anew, and nothing should hold into the live list then.
+  const std::vector<BannerAdSequence::AdvertType> networks = sequence->Networks();
+  for (const auto network : networks) {
+    if (IBanner* adapter = BannerAdapter(network)) adapter->HideBanner();
+  }
+}
+
+void Coinwell::HideNativeAd() {
+  SharedUtils::ShowWarning_CW("Hiding All NativeAds.");
+  if (CW_FacebookAds* facebook = _FacebookAds.get()) facebook->HideNativeAd();
+}
+
+void Coinwell::HideNativeAd(PlacementNames Placement) {
+  SharedUtils::ShowWarning_CW("Hiding NativeAd for placement: " + ToString(Placement));
+  const NativeAdSequence* sequence = CWSettings::GetNativeAdSequenceByPlacement(Placement);
+  if (sequence == nullptr) return;
+  const std::vector<NativeAdSequence::AdvertType> networks = sequence->Networks();
+  for (const auto network : networks) {
+    if (INativeAd* adapter = NativeAdapter(network)) adapter->HideNativeAd();
+  }
+}
+
+// ---- house ads ------------------------------------------------------------------------------------
+
+ICrossPromotion* Coinwell::FetchedCrossPromo() const {
+  ICrossPromotion* crossPromo = _LumoraAds.get();
+  return crossPromo != nullptr && crossPromo->IsFetchCompleted() ? crossPromo : nullptr;
+}
+
+bool Coinwell::ShowCrossPromoIconAd() {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowIcon();
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoBannerAd() {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowBanner();
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoInterstitialAd() {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowInterstitial();
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoVideoAd() {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowVideo();
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoNativeAd() {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowNativeAd();
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoVideoAdWithPosition(float PosX, float PosY) {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowVideoWithPosition(PosX, PosY);
+  return true;
+}
+
+bool Coinwell::ShowCrossPromoNativeAdWithPosition(float PosX, float PosY) {
+  ICrossPromotion* crossPromo = FetchedCrossPromo();
+  if (crossPromo == nullptr) return false;
+  crossPromo->ShowNativeAdWithPosition(PosX, PosY);
+  return true;
+}
+
+void Coinwell::DestroyCrossPromoAd(AdTypes adtype) {
+  // No fetch test: removing views is always safe. Only a missing system stops it.
+  if (ICrossPromotion* crossPromo = _LumoraAds.get()) crossPromo->DestroyAd(adtype);
+}
+
+}  // namespace LumoraInteractive::Coinwell

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/transform.h"
+#include "tests/common/engine_test.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFixed = 0.02f;  // one fixed step per frame
+
+std::vector<std::string> g_events;
+
+// Writes "receiver:Kind:other" for every trigger callback its object gets.
+class TriggerLog : public Component {
+ public:
+  std::string destroyOtherOn;  // a kind name: destroys the other side's object from inside that callback
+
+  void OnTriggerEnter(Collider& other) override { Note("Enter", other); }
+  void OnTriggerStay(Collider& other) override { Note("Stay", other); }
+  void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+
+ private:
+  void Note(const std::string& kind, Collider& other) {
+    g_events.push_back(gameObject()->name + ":" + kind + ":" + other.gameObject()->name);
+    if (kind == destroyOtherOn) Destroy(other.gameObject());
+  }
+};
+
+enum class BodyKind : int { None = 0, Kinematic = 1, Dynamic = 2 };
+
+class PhysicsTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_events.clear();
+  }
+
+  static GameObject* Place(const char* name, const glm::vec3& at, BodyKind body = BodyKind::None) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(at);
+    if (body != BodyKind::None) {
+      auto* rb = go->AddComponent<Rigidbody>();
+      rb->isKinematic = body == BodyKind::Kinematic;
+      rb->useGravity = false;
+    }
+    return go;
+  }
+
+  static BoxCollider* AddBox(GameObject* go, const glm::vec3& size, bool trigger = false) {
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return box;
+  }
+
+  static SphereCollider* AddSphere(GameObject* go, float radius, bool trigger = false) {
+    auto* sphere = go->AddComponent<SphereCollider>();
+    sphere->radius = radius;
+    sphere->isTrigger = trigger;
+    return sphere;
+  }
+
+  static std::vector<std::string> TakeEvents() {
+    std::vector<std::string> out = std::move(g_events);
+    g_events.clear();
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  static std::vector<std::string> Both(const std::string& kind, const std::string& a, const std::string& b) {
+    std::vector<std::string> out{a + ":" + kind + ":" + b, b + ":" + kind + ":" + a};
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// --- trigger sequence ---------------------------------------------------------------------------
+
+struct SequenceCase {
+  const char* name;
+  bool triggerOnMover;   // else the static zone is the trigger
+  bool useMovePosition;  // else the test sets the transform
+  bool colliderOnChild;  // the mover's collider sits on a child of the body's object
+};
+
+class TriggerSequenceTest : public PhysicsTest, public testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
+  const SequenceCase& c = GetParam();
+  GameObject* zone = Place("zone", {0, 0, 0});
+  AddBox(zone, {2, 2, 2}, !c.triggerOnMover);
+  zone->AddComponent<TriggerLog>();
+
+  GameObject* mover = Place("mover", {-3, 0, 0}, BodyKind::Kinematic);
+  mover->AddComponent<TriggerLog>();
+  GameObject* part = mover;
+  if (c.colliderOnChild) {
+    part = GameObject::Create("part", mover->transform());
+    part->AddComponent<TriggerLog>();
+  }
+  AddSphere(part, 0.5f, c.triggerOnMover);
+  auto* rb = mover->GetComponent<Rigidbody>();
+
+  // The sphere overlaps the 2 m box while |x| < 1.5.
+  struct Row {
+    float x;
+    const char* kind;  // nullptr: no callback at all
+  };
+  const Row rows[] = {{-3, nullptr}, {-2, nullptr}, {-1, "Enter"}, {0, "Stay"},
+                      {1, "Stay"},   {2, "Exit"},   {3, nullptr}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("x = " + std::to_string(row.x));
+    if (c.useMovePosition) {
+      rb->MovePosition({row.x, 0, 0});
+    } else {
+      mover->transform()->SetPosition({row.x, 0, 0});
+    }
+    Step(1, kFixed);
+    std::vector<std::string> expected;
+    if (row.kind != nullptr) {
+      expected = Both(row.kind, "zone", part->name);
+      if (c.colliderOnChild) expected.push_back(std::string("mover:") + row.kind + ":zone");
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(TakeEvents(), expected);
+    EXPECT_FLOAT_EQ(mover->transform()->position().x, row.x);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerSequenceTest,
+    testing::Values(SequenceCase{"StaticTriggerBodyMovedByTransform", false, false, false},
+                    SequenceCase{"TriggerOnBodyMovedByMovePosition", true, true, false},
+                    SequenceCase{"ColliderOnChildOfBody", false, false, true}),
+    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+// --- a side that vanishes while inside ----------------------------------------------------------
+
+struct VanishCase {
+  const char* name;
+  std::function<void(GameObject* zone, GameObject* mover)> vanish;
+  std::function<void(GameObject* zone, GameObject* mover)> bringBack;  // empty when it cannot come back
+};
+
+class TriggerVanishTest : public PhysicsTest, public testing::WithParamInterface<VanishCase> {};
+
+TEST_P(TriggerVanishTest, NoExitAndNoFurtherStayForAnyone) {
+  const VanishCase& c = GetParam();
+  GameObject* zone = Place("zone", {0, 0, 0});
+  AddBox(zone, {2, 2, 2}, true);
+  zone->AddComponent<TriggerLog>();
+  GameObject* mover = Place("mover", {0.5f, 0, 0}, BodyKind::Kinematic);
+  AddSphere(mover, 0.5f);
+  mover->AddComponent<TriggerLog>();
+
+  Step(1, kFixed);
+  EXPECT_EQ(TakeEvents(), Both("Enter", "zone", "mover"));
+  Step(1, kFixed);
+  EXPECT_EQ(TakeEvents(), Both("Stay", "zone", "mover"));
+
+  c.vanish(zone, mover);
+  Step(3, kFixed);
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+
+  if (c.bringBack) {
+    c.bringBack(zone, mover);
+    Step(1, kFixed);
+    EXPECT_EQ(TakeEvents(), Both("Enter", "zone", "mover"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerVanishTest,
+    testing::Values(
+        VanishCase{"MoverDestroyed", [](GameObject*, GameObject* m) { Destroy(m); }, {}},
+        VanishCase{"ZoneDestroyed", [](GameObject* z, GameObject*) { Destroy(z); }, {}},
+        VanishCase{"MoverColliderDestroyed", [](GameObject*, GameObject* m) { Destroy(m->GetComponent<Collider>()); },
+                   {}},
+        VanishCase{"MoverDeactivated", [](GameObject*, GameObject* m) { m->SetActive(false); },
+                   [](GameObject*, GameObject* m) { m->SetActive(true); }},
+        VanishCase{"ZoneDeactivated", [](GameObject* z, GameObject*) { z->SetActive(false); },
+                   [](GameObject* z, GameObject*) { z->SetActive(true); }},
+        VanishCase{"ZoneColliderDisabled", [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(false); },
+                   [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(true); }}),
+    [](const testing::TestParamInfo<VanishCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherSideStopsItsDelivery) {
+  GameObject* zone = Place("zone", {0, 0, 0});
+  AddBox(zone, {2, 2, 2}, true);
+  zone->AddComponent<TriggerLog>()->destroyOtherOn = "Enter";
+  GameObject* mover = Place("mover", {0.5f, 0, 0}, BodyKind::Kinematic);
+  AddSphere(mover, 0.5f);
+  mover->AddComponent<TriggerLog>();
+  const Ref<GameObject> moverRef = mover;
+
+  Step(1, kFixed);
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{"zone:Enter:mover"});
+  EXPECT_FALSE(moverRef);
+  Step(2, kFixed);
+  EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
+}
+
+// --- which pairs report -------------------------------------------------------------------------
+
+struct PairCase {
+  const char* name;
+  BodyKind aBody;
+  bool aTrigger;
+  BodyKind bBody;
+  bool bTrigger;
+  bool reports;
+};
+
+class TriggerPairTest : public PhysicsTest, public testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairTest, ReportsOnlyWithATriggerAndABody) {
+  const PairCase& c = GetParam();
+  GameObject* a = Place("a", {0, 0, 0}, c.aBody);
+  AddBox(a, {2, 2, 2}, c.aTrigger);
+  a->AddComponent<TriggerLog>();
+  GameObject* b = Place("b", {0.5f, 0, 0}, c.bBody);
+  AddSphere(b, 0.5f, c.bTrigger);
+  b->AddComponent<TriggerLog>();
+
+  Step(1, kFixed);
+  EXPECT_EQ(TakeEvents(), c.reports ? Both("Enter", "a", "b") : std::vector<std::string>{});
+  Step(1, kFixed);
+  EXPECT_EQ(TakeEvents(), c.reports ? Both("Stay", "a", "b") : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerPairTest,
+    testing::Values(PairCase{"StaticTriggerStaticSolid", BodyKind::None, true, BodyKind::None, false, false},
+                    PairCase{"StaticTriggerStaticTrigger", BodyKind::None, true, BodyKind::None, true, false},
+                    PairCase{"StaticTriggerKinematicSolid", BodyKind::None, true, BodyKind::Kinematic, false, true},
+                    PairCase{"StaticTriggerDynamicSolid", BodyKind::None, true, BodyKind::Dynamic, false, true},
+                    PairCase{"KinematicTriggerStaticSolid", BodyKind::Kinematic, true, BodyKind::None, false, true},
+                    PairCase{"KinematicTriggerStaticTrigger", BodyKind::Kinematic, true, BodyKind::None, true, true},
+                    PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false}),
+    [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+// --- ray casts ----------------------------------------------------------------------------------
+
+struct RayCase {
+  const char* name;
+  int nearLayer;
+  int mask;  // 0x7fff'ffff marks "the default mask"
+  float reach;
+  const char* expected;  // nullptr: no hit
+  float distance;
+};
+
+constexpr int kDefaultMask = 0x7fffffff;
+
+class RaycastTest : public PhysicsTest, public testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastTest, FindsTheNearestSolidColliderInTheMask) {
+  const RayCase& c = GetParam();
+  AddBox(Place("veil", {0, 0, 2}), {1, 1, 1}, true);  // a trigger in front is passed through
+  GameObject* nearBox = Place("near", {0, 0, 5});
+  nearBox->layer = c.nearLayer;
+  AddBox(nearBox, {1, 1, 1});
+  GameObject* farBox = Place("far", {0, 0, 8});
+  farBox->layer = 8;
+  AddBox(farBox, {1, 1, 1});
+
+  const std::optional<RaycastHit> hit =
+      c.mask == kDefaultMask ? Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach)
+                             : Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach, c.mask);
+  if (c.expected == nullptr) {
+    EXPECT_FALSE(hit.has_value());
+    return;
+  }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject()->name, c.expected);
+  EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+  EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+  EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaycastTest,
+    testing::Values(RayCase{"Everything", 0, LayerMask::kEverything, Physics::kInfinity, "near", 4.5f},
+                    RayCase{"OnlyTheirLayer", 0, 1 << 8, Physics::kInfinity, "far", 7.5f},
+                    RayCase{"TooShort", 0, LayerMask::kEverything, 4.4f, nullptr, 0},
+                    RayCase{"JustLongEnough", 0, LayerMask::GetMask("Default"), 4.6f, "near", 4.5f},
+                    RayCase{"EmptyMask", 0, 0, Physics::kInfinity, nullptr, 0},
+                    RayCase{"DefaultMaskSkipsIgnoreRaycast", 2, kDefaultMask, Physics::kInfinity, "far", 7.5f},
+                    RayCase{"IgnoreRaycastWhenAsked", 2, LayerMask::GetMask("Ignore Raycast"), Physics::kInfinity,
+                            "near", 4.5f}),
+    [](const testing::TestParamInfo<RayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RayIgnoresTheColliderItStartsInside) {
+  AddBox(Place("wall", {0, 0, 5}), {4, 4, 1});
+  struct Row {
+    const char* name;
+    std::function<void(GameObject*)> shape;
+    float startZ;  // inside the shape, near its far end
+  };
+  const Row rows[] = {
+      {"box", [](GameObject* go) { AddBox(go, {1, 1, 1}); }, 0.4f},
+      {"sphere", [](GameObject* go) { AddSphere(go, 1.0f); }, 0.8f},
+      {"capsule along the ray",
+       [](GameObject* go) {
+         auto* capsule = go->AddComponent<CapsuleCollider>();
+         capsule->radius = 0.5f;
+         capsule->height = 3.0f;
+         capsule->direction = 2;
+       },
+       1.2f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* shell = Place("shell", {0, 0, 0});
+    row.shape(shell);
+    const auto inside = Physics::Raycast({0, 0, row.startZ}, {0, 0, 1});
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(inside->collider->gameObject()->name, "wall");
+    EXPECT_NEAR(inside->distance, 4.5f - row.startZ, 1e-3f);
+    // From outside, the same shape is the first thing the ray meets.
+    const auto outside = Physics::Raycast({0, 0, -3}, {0, 0, 1});
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->collider->gameObject()->name, "shell");
+    DestroyImmediate(shell);
+  }
+}
+
+TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
+  struct Row {
+    const char* name;
+    glm::vec3 start;
+    BodyKind body;
+    std::function<void(GameObject*)> change;
+    bool hit;
+  };
+  const Row rows[] = {
+      {"moved onto the ray", {3, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({0, 0, 5}); },
+       true},
+      {"kinematic body moved onto the ray", {3, 0, 5}, BodyKind::Kinematic,
+       [](GameObject* g) { g->transform()->SetPosition({0, 0, 5}); }, true},
+      {"moved off the ray", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({3, 0, 5}); },
+       false},
+      {"grown onto the ray", {0.8f, 0, 5}, BodyKind::None,
+       [](GameObject* g) { g->GetComponent<BoxCollider>()->size = {2, 1, 1}; }, true},
+      {"scaled onto the ray", {0.8f, 0, 5}, BodyKind::None,
+       [](GameObject* g) { g->transform()->localScale = {2, 1, 1}; }, true},
+      {"destroyed", {0, 0, 5}, BodyKind::None, [](GameObject* g) { Destroy(g); }, false},
+      {"deactivated", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->SetActive(false); }, false},
+      {"collider disabled", {0, 0, 5}, BodyKind::Dynamic,
+       [](GameObject* g) { g->GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* box = Place("box", row.start, row.body);
+    AddBox(box, {1, 1, 1});
+    const Ref<GameObject> boxRef = box;
+    Step(1, kFixed);
+    // The change and the cast come in the same frame, before any further fixed step.
+    struct Caster : Component {
+      std::function<void(GameObject*)> change;
+      Ref<GameObject> target;
+      std::optional<RaycastHit> hit;
+      void Update() override {
+        if (!change) return;
+        change(target.get());
+        change = nullptr;
+        hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+      }
+    };
+    GameObject* holder = GameObject::Create("caster");
+    auto* caster = holder->AddComponent<Caster>();
+    caster->change = row.change;
+    caster->target = box;
+    engine_->Step(0.001f);  // no fixed step in this frame
+    EXPECT_EQ(caster->hit.has_value(), row.hit);
+    DestroyImmediate(holder);
+    if (boxRef) DestroyImmediate(boxRef.get());
+  }
+}
+
+// --- bodies -------------------------------------------------------------------------------------
+
+struct SweepCase {
+  const char* name;
+  CollisionDetectionMode mode;
+  bool stopsAtWall;
+};
+
+class ContinuousDetectionTest : public PhysicsTest, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(ContinuousDetectionTest, FastSmallBodyAgainstAThinWall) {
+  const SweepCase& c = GetParam();
+  AddBox(Place("wall", {0, 0, 3}), {4, 4, 0.05f});
+  GameObject* bullet = Place("bullet", {0, 0, 0}, BodyKind::Dynamic);
+  AddSphere(bullet, 0.05f);  // 0.1 m across
+  auto* rb = bullet->GetComponent<Rigidbody>();
+  rb->collisionDetectionMode = c.mode;
+  rb->SetVelocity({0, 0, 300});  // 6 m per fixed step
+
+  Step(3, kFixed);
+  const float z = bullet->transform()->position().z;
+  if (c.stopsAtWall) {
+    EXPECT_LT(z, 3.0f);
+    EXPECT_GT(z, 2.5f);
+  } else {
+    EXPECT_GT(z, 10.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContinuousDetectionTest,
+                         testing::Values(SweepCase{"Discrete", CollisionDetectionMode::Discrete, false},
+                                         SweepCase{"Continuous", CollisionDetectionMode::Continuous, true},
+                                         SweepCase{"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic, true}),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, DynamicBodiesMoveUnderGravityAndWriteTheirPoseBack) {
+  struct Row {
+    const char* name;
+    bool useGravity;
+    bool floor;
+    float y;  // after one second
+    float tolerance;
+    float vy;
+  };
+  // Semi-implicit steps of 0.02 s from rest: 50 steps fall 9.81 · 0.02² · (50·51/2) m.
+  const float fallen = 9.81f * kFixed * kFixed * (50.0f * 51.0f / 2.0f);
+  const Row rows[] = {
+      {"free fall", true, false, 10.0f - fallen, 1e-3f, -9.81f},
+      {"no gravity", false, false, 10.0f, 0.0f, 0.0f},
+      {"lands on the floor", true, true, 0.5f, 0.02f, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* floor = row.floor ? Place("floor", {0, -0.5f, 0}) : nullptr;
+    if (floor) AddBox(floor, {20, 1, 20});
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform()->SetPosition({0, row.floor ? 1.5f : 10.0f, 0});
+    AddSphere(ball, 0.5f);
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = row.useGravity;
+
+    Step(50, kFixed);
+    EXPECT_NEAR(ball->transform()->position().y, row.y, row.tolerance);
+    EXPECT_NEAR(rb->velocity().y, row.vy, 0.05f);
+    EXPECT_FLOAT_EQ(ball->transform()->position().x, 0.0f);
+    DestroyImmediate(ball);
+    if (floor) DestroyImmediate(floor);
+  }
+}
+
+TEST_F(PhysicsTest, MovingADynamicBodyByCodePlacesItThere) {
+  GameObject* ball = Place("ball", {0, 0, 0}, BodyKind::Dynamic);
+  AddSphere(ball, 0.5f);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->SetVelocity({1, 0, 0});
+  Step(1, kFixed);
+  EXPECT_NEAR(ball->transform()->position().x, 0.02f, 1e-5f);
+
+  ball->transform()->SetPosition({5, 2, 0});
+  Step(1, kFixed);
+  EXPECT_NEAR(ball->transform()->position().x, 5.02f, 1e-5f);
+  EXPECT_FLOAT_EQ(ball->transform()->position().y, 2.0f);
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, LayerNames) {
+  LayerMask::SetLayerName(9, "Hero");
+  struct Row {
+    const char* name;
+    int layer;
+  };
+  const Row rows[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5}, {"Hero", 9}, {"Nothing", -1}, {"", -1}};
+  for (const Row& row : rows) EXPECT_EQ(LayerMask::NameToLayer(row.name), row.layer) << row.name;
+  EXPECT_EQ(LayerMask::GetMask("Default", "UI", "Hero", "Nothing"), (1 << 0) | (1 << 5) | (1 << 9));
+  EXPECT_EQ(LayerMask::LayerToName(9), "Hero");
+}
+
+}  // namespace
