@@ -31,6 +31,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
     parent->children_.push_back(t);
     go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
+  t->OnParentChanged(false);  // a RectTransform lays itself out in its parent at once
   return go;
 }
 

@@ -10,7 +10,9 @@
 // Parameters live in the animator and are reset to the controller's defaults whenever a controller is
 // assigned. Setting or reading a parameter the controller does not have, or using an animator with no
 // controller, logs a warning once per animator and name and does nothing (reads give false or 0).
-// A disabled animator keeps its state and parameters; it only stops advancing.
+// A disabled animator (SetEnabled(false)) or one on an inactive object keeps its state and parameters;
+// it only stops advancing. Clip events reach the components registered with AnimationEvents on the
+// same object (see animation_event.h).
 
 #include <cstdint>
 #include <optional>

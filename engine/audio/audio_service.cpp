@@ -45,7 +45,8 @@ void AudioService::EarlyFrame() {
 
 void AudioService::EndFrame() {
   const bool listenerPaused = AudioListener::pause;
-  for (const Ref<AudioSource>& ref : playing_) {
+  const std::vector<Ref<AudioSource>> snapshot = playing_;
+  for (const Ref<AudioSource>& ref : snapshot) {
     if (AudioSource* s = ref.get()) s->SyncVoices(*backend_, listenerPaused);
   }
   backend_->EndFrame();

@@ -49,24 +49,6 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& d) {
   return std::make_shared<btSphereShape>(kMinExtent);
 }
 
-// Whether a point given in the collider's own frame (its centre at the origin) lies inside it.
-bool Inside(const ColliderShape& d, const btVector3& p) {
-  switch (d.kind) {
-    case ColliderKind::Box:
-      return std::fabs(p.x()) < d.halfExtents.x && std::fabs(p.y()) < d.halfExtents.y &&
-             std::fabs(p.z()) < d.halfExtents.z;
-    case ColliderKind::Sphere:
-      return p.length2() < d.radius * d.radius;
-    case ColliderKind::Capsule: {
-      btVector3 q = p;
-      const btScalar half = d.cylinderHeight * btScalar(0.5);
-      q[d.axis] -= std::clamp(p[d.axis], -half, half);
-      return q.length2() < d.radius * d.radius;
-    }
-  }
-  return false;
-}
-
 glm::mat4 LocalMatrix(const Transform& t) {
   return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
          glm::scale(glm::mat4(1.0f), t.localScale);
@@ -105,7 +87,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 struct NearestSolidHit : btCollisionWorld::RayResultCallback {
-  NearestSolidHit(const btVector3& origin, int layerMask) : origin_(origin), layerMask_(layerMask) {}
+  explicit NearestSolidHit(int layerMask) : layerMask_(layerMask) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -117,10 +99,10 @@ struct NearestSolidHit : btCollisionWorld::RayResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    // Bullet's convex ray cast reports nothing for a ray that starts inside the shape, which is how a
+    // ray ignores the collider it starts in.
     const btCollisionObject* obj = result.m_collisionObject;
     auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
-    // A ray that starts inside a collider does not see that collider at all.
-    if (Inside(r->desc, obj->getWorldTransform().invXform(origin_))) return m_closestHitFraction;
     if (result.m_hitFraction >= m_closestHitFraction && best != nullptr) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = obj;
@@ -133,7 +115,6 @@ struct NearestSolidHit : btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 0, 0};
 
  private:
-  btVector3 origin_;
   int layerMask_;
 };
 
@@ -558,7 +539,7 @@ struct PhysicsService::Impl {
       if (j == current.size() || (i < pairs.size() && pairs[i].Before(current[j]))) {
         // Ended. A side that vanished (destroyed, deactivated, disabled) ends it silently.
         const Pair& p = pairs[i++];
-        if (true) exits.push_back({TriggerEvent::Exit, p.first, p.second});
+        if (Present(p.first.get()) && Present(p.second.get())) exits.push_back({TriggerEvent::Exit, p.first, p.second});
       } else if (i == pairs.size() || current[j].Before(pairs[i])) {
         const Pair& p = current[j++];
         enters.push_back({TriggerEvent::Enter, p.first, p.second});
@@ -582,7 +563,7 @@ struct PhysicsService::Impl {
 
   static void Deliver(TriggerEvent kind, const Ref<Collider>& self, const Ref<Collider>& other) {
     Collider* s = self.get();
-    if (s == nullptr || other.get() == nullptr || s->record_ == nullptr) return;
+    if (!Present(s) || !Present(other.get())) return;
     GameObject* own = s->gameObject();
     GameObject* bodyObject = s->record_->body != nullptr ? s->record_->body->rb->gameObject() : nullptr;
     const Ref<GameObject> bodyRef = bodyObject != own ? bodyObject : nullptr;
@@ -620,7 +601,7 @@ struct PhysicsService::Impl {
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
-    NearestSolidHit hits(from, layerMask);
+    NearestSolidHit hits(layerMask);
     world.rayTest(from, to, hits);
     if (hits.best == nullptr) return std::nullopt;
     RaycastHit hit;

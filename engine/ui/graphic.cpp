@@ -14,32 +14,46 @@ bool Graphic::BuildDrawItem(UiDrawItem& item, float groupAlpha) const {
 
 const char* ToString(UiDrawKind kind) {
   switch (kind) {
-    case UiDrawKind::Quad: return "Quad";
-    case UiDrawKind::Text: return "Text";
+    case UiDrawKind::Quad:
+      return "Quad";
+    case UiDrawKind::Text:
+      return "Text";
   }
   return "";
 }
 
 const char* ToString(FillMethod method) {
   switch (method) {
-    case FillMethod::Horizontal: return "Horizontal";
-    case FillMethod::Vertical: return "Vertical";
-    case FillMethod::Radial360: return "Radial360";
+    case FillMethod::Horizontal:
+      return "Horizontal";
+    case FillMethod::Vertical:
+      return "Vertical";
+    case FillMethod::Radial360:
+      return "Radial360";
   }
   return "";
 }
 
 const char* ToString(TextAnchor anchor) {
   switch (anchor) {
-    case TextAnchor::UpperLeft: return "UpperLeft";
-    case TextAnchor::UpperCenter: return "UpperCenter";
-    case TextAnchor::UpperRight: return "UpperRight";
-    case TextAnchor::MiddleLeft: return "MiddleLeft";
-    case TextAnchor::MiddleCenter: return "MiddleCenter";
-    case TextAnchor::MiddleRight: return "MiddleRight";
-    case TextAnchor::LowerLeft: return "LowerLeft";
-    case TextAnchor::LowerCenter: return "LowerCenter";
-    case TextAnchor::LowerRight: return "LowerRight";
+    case TextAnchor::UpperLeft:
+      return "UpperLeft";
+    case TextAnchor::UpperCenter:
+      return "UpperCenter";
+    case TextAnchor::UpperRight:
+      return "UpperRight";
+    case TextAnchor::MiddleLeft:
+      return "MiddleLeft";
+    case TextAnchor::MiddleCenter:
+      return "MiddleCenter";
+    case TextAnchor::MiddleRight:
+      return "MiddleRight";
+    case TextAnchor::LowerLeft:
+      return "LowerLeft";
+    case TextAnchor::LowerCenter:
+      return "LowerCenter";
+    case TextAnchor::LowerRight:
+      return "LowerRight";
   }
   return "";
 }

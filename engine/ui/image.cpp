@@ -7,8 +7,10 @@ namespace engine {
 
 const char* ToString(ImageType type) {
   switch (type) {
-    case ImageType::Simple: return "Simple";
-    case ImageType::Filled: return "Filled";
+    case ImageType::Simple:
+      return "Simple";
+    case ImageType::Filled:
+      return "Filled";
   }
   return "";
 }

@@ -20,9 +20,9 @@ class LineRenderer : public Component {
   bool useWorldSpace = true;
 
   [[nodiscard]] int positionCount() const { return static_cast<int>(positions_.size()); }
-  void SetPositionCount(int count);  // new points start at the origin; negative counts as 0
+  void SetPositionCount(int count);                        // new points start at the origin; negative counts as 0
   void SetPosition(int index, const glm::vec3& position);  // out of range logs an error
-  [[nodiscard]] glm::vec3 GetPosition(int index) const;  // out of range logs an error, gives zero
+  [[nodiscard]] glm::vec3 GetPosition(int index) const;    // out of range logs an error, gives zero
   void SetPositions(const std::vector<glm::vec3>& positions);
   [[nodiscard]] const std::vector<glm::vec3>& positions() const { return positions_; }
 

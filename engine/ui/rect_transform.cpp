@@ -127,7 +127,8 @@ void RectTransform::LayoutSelf() {
   const bool first = !laidOut_;
   if (!first) Sync();
   laidOut_ = true;  // before reading the parent, which never reads back down
-  if (isCanvasRoot()) {
+  const bool canvasRoot = isCanvasRoot();
+  if (canvasRoot) {
     // Pinned to the canvas area with the pivot at the lower-left, so the root sits at its untouched
     // origin and canvas pixels are world units below it from the start.
     anchorMin_ = glm::vec2(0.0f);
@@ -140,7 +141,7 @@ void RectTransform::LayoutSelf() {
   size_ = mx - mn;
   glm::vec2 at = mn + pivot_ * size_;
   const glm::vec2 placed(localPosition);
-  if (first && placed != glm::vec2(0.0f)) {
+  if (first && !canvasRoot && placed != glm::vec2(0.0f)) {
     // Placed through the Transform before the layout was ever read: that place wins.
     offsetMin_ += placed - at;
     offsetMax_ += placed - at;

@@ -15,7 +15,8 @@
 // size. A canvas root (such a rect with a Canvas) always covers (0,0) to the canvas size, with its
 // pivot at the lower-left, whatever its own layout says.
 //
-// New elements start as a 100 × 100 rect centred on the parent's centre.
+// New elements start as a 100 × 100 rect centred on the parent's centre; one placed through the
+// Transform before its layout was ever read keeps that place and takes its offsets from it.
 
 #include <glm/glm.hpp>
 
@@ -28,10 +29,10 @@ class RectTransform : public Transform {
  public:
   [[nodiscard]] glm::vec2 anchorMin() const { return anchorMin_; }
   [[nodiscard]] glm::vec2 anchorMax() const { return anchorMax_; }
-  [[nodiscard]] glm::vec2 offsetMin() const;  // lower-left corner, pixels from the anchorMin point
-  [[nodiscard]] glm::vec2 offsetMax() const;  // upper-right corner, pixels from the anchorMax point
+  [[nodiscard]] glm::vec2 offsetMin() const;                // lower-left corner, pixels from the anchorMin point
+  [[nodiscard]] glm::vec2 offsetMax() const;                // upper-right corner, pixels from the anchorMax point
   [[nodiscard]] glm::vec2 pivot() const { return pivot_; }  // 0–1 of the own rect
-  void SetAnchorMin(glm::vec2 v);  // offsets are kept, so the rect follows the anchor
+  void SetAnchorMin(glm::vec2 v);                           // offsets are kept, so the rect follows the anchor
   void SetAnchorMax(glm::vec2 v);
   void SetAnchors(glm::vec2 min, glm::vec2 max);
   void SetOffsetMin(glm::vec2 v);
@@ -73,8 +74,8 @@ class RectTransform : public Transform {
   glm::vec2 pivot_{0.5f};
   mutable glm::vec2 offsetMin_{-50.0f};
   mutable glm::vec2 offsetMax_{50.0f};
-  mutable glm::vec2 size_{100.0f};    // own rect size as last laid out
-  mutable glm::vec2 laidOutAt_{0.0f}; // localPosition.xy as last laid out
+  mutable glm::vec2 size_{100.0f};     // own rect size as last laid out
+  mutable glm::vec2 laidOutAt_{0.0f};  // localPosition.xy as last laid out
   mutable bool laidOut_ = false;
 };
 

@@ -38,17 +38,17 @@ const char* ToString(TextAnchor anchor);
 
 struct UiDrawItem {
   UiDrawKind kind = UiDrawKind::Quad;
-  Rect rect;                          // canvas pixels
-  glm::vec4 color{1.0f};              // the graphic's colour, alpha times its groups' alpha
-  int sortingOrder = 0;               // of the canvas it belongs to
+  Rect rect;              // canvas pixels
+  glm::vec4 color{1.0f};  // the graphic's colour, alpha times its groups' alpha
+  int sortingOrder = 0;   // of the canvas it belongs to
   Ref<Graphic> source;
 
   // Quads.
-  std::shared_ptr<Texture> texture;   // null: a flat colour
-  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};    // part of the texture, 0–1, y from the bottom
-  float fillAmount = 1.0f;            // 1 draws all of it
+  std::shared_ptr<Texture> texture;  // null: a flat colour
+  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};   // part of the texture, 0–1, y from the bottom
+  float fillAmount = 1.0f;           // 1 draws all of it
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;                 // 0 left/bottom/first quarter, counted as the image does
+  int fillOrigin = 0;  // 0 left/bottom/first quarter, counted as the image does
 
   // Texts: the runs with their colours worked out (alpha included).
   std::vector<TextRun> runs;

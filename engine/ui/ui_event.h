@@ -27,26 +27,22 @@ class UiEvent {
 
   // The method may be declared in a base class of T.
   template <class T, class U>
-    requires std::is_base_of_v<U, T>
+  requires std::is_base_of_v<U, T>
   void AddListener(T* object, void (U::*method)(Args...)) {
     Bind(object, method, [object, method](Args... args) { (object->*method)(args...); });
   }
   template <class T, class U>
-    requires(std::is_base_of_v<U, T> && sizeof...(Args) > 0)
-  void AddListener(T* object, void (U::*method)()) {
+  requires(std::is_base_of_v<U, T> && sizeof...(Args) > 0) void AddListener(T* object, void (U::*method)()) {
     Bind(object, method, [object, method](Args...) { (object->*method)(); });
   }
 
   bool RemoveListener(Token token) { return event_.Unsubscribe(token); }
   // Removes the newest listener bound to this (object, method) pair.
   template <class T, class U>
-    requires std::is_base_of_v<U, T>
-  bool RemoveListener(T* object, void (U::*method)(Args...)) {
-    return Unbind(object, method);
-  }
+  requires std::is_base_of_v<U, T>
+  bool RemoveListener(T* object, void (U::*method)(Args...)) { return Unbind(object, method); }
   template <class T, class U>
-    requires(std::is_base_of_v<U, T> && sizeof...(Args) > 0)
-  bool RemoveListener(T* object, void (U::*method)()) {
+  requires(std::is_base_of_v<U, T> && sizeof...(Args) > 0) bool RemoveListener(T* object, void (U::*method)()) {
     return Unbind(object, method);
   }
   void RemoveAllListeners() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
 #include "engine/application.h"
+#include "engine/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -13,9 +13,12 @@ namespace engine {
 
 const char* ToString(PointerPhase phase) {
   switch (phase) {
-    case PointerPhase::Down: return "Down";
-    case PointerPhase::Move: return "Move";
-    case PointerPhase::Up: return "Up";
+    case PointerPhase::Down:
+      return "Down";
+    case PointerPhase::Move:
+      return "Move";
+    case PointerPhase::Up:
+      return "Up";
   }
   return "";
 }
@@ -130,9 +133,15 @@ void UiService::WindowPointer(PointerPhase phase, glm::vec2 windowPixel, glm::ve
   const glm::vec2 p(windowPixel.x / windowSize.x * static_cast<float>(Screen::width),
                     (1.0f - windowPixel.y / windowSize.y) * static_cast<float>(Screen::height));
   switch (phase) {
-    case PointerPhase::Down: PointerDown(p); break;
-    case PointerPhase::Move: PointerMove(p); break;
-    case PointerPhase::Up: PointerUp(p); break;
+    case PointerPhase::Down:
+      PointerDown(p);
+      break;
+    case PointerPhase::Move:
+      PointerMove(p);
+      break;
+    case PointerPhase::Up:
+      PointerUp(p);
+      break;
   }
 }
 

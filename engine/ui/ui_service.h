@@ -44,7 +44,7 @@ class UiService : public EngineService {
   void PointerDown(glm::vec2 canvasPixel);
   void PointerMove(glm::vec2 canvasPixel);  // drags the pressed control (a slider)
   void PointerUp(glm::vec2 canvasPixel);
-  void Click(glm::vec2 canvasPixel);        // PointerDown then PointerUp at one point
+  void Click(glm::vec2 canvasPixel);  // PointerDown then PointerUp at one point
   // A mouse event from the window, in window pixels from the top-left; mapped onto the screen-sized
   // canvas space (Screen::width × Screen::height).
   void WindowPointer(PointerPhase phase, glm::vec2 windowPixel, glm::vec2 windowSize);

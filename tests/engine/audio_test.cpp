@@ -35,7 +35,7 @@ void Put32(std::string& b, std::uint32_t v) {
   Put16(b, v >> 16);
 }
 
-struct WavSpec {
+struct WavLayout {
   std::uint32_t formatTag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   std::uint32_t subFormat = 1;  // for extensible
   std::uint32_t channels = 1;
@@ -45,7 +45,7 @@ struct WavSpec {
   std::string chunkBeforeData;  // an extra chunk id + body placed between fmt and data
 };
 
-std::string MakeWav(const WavSpec& s) {
+std::string MakeWav(const WavLayout& s) {
   const std::uint32_t blockAlign = s.channels * s.bits / 8;
   std::string fmt;
   Put16(fmt, s.formatTag);
@@ -104,20 +104,20 @@ class AudioTest : public testing_support::EngineTest {
 TEST_F(AudioTest, WavLengthComesFromItsHeaders) {
   struct Row {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     double length;
   };
-  WavSpec pcm;
-  WavSpec floatStereo;
+  WavLayout pcm;
+  WavLayout floatStereo;
   floatStereo.formatTag = 3;
   floatStereo.channels = 2;
   floatStereo.rate = 48000;
   floatStereo.bits = 32;
   floatStereo.frames = 36000;
-  WavSpec extensible = pcm;
+  WavLayout extensible = pcm;
   extensible.formatTag = 0xFFFE;
   extensible.frames = 12000;
-  WavSpec oddChunk = pcm;
+  WavLayout oddChunk = pcm;
   oddChunk.chunkBeforeData = "LISTabc";  // three bytes of body: padded to an even size
   const Row rows[] = {
       {"pcm16 mono", pcm, 0.5},
@@ -128,21 +128,21 @@ TEST_F(AudioTest, WavLengthComesFromItsHeaders) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string path = dataDir() + "/clip.wav";
-    WriteFile(path, MakeWav(row.spec));
+    WriteFile(path, MakeWav(row.layout));
     const AudioClipPtr clip = AudioClip::LoadFile(path);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->format(), AudioClipFormat::Wav);
     EXPECT_NEAR(clip->lengthAsDouble(), row.length, 1e-9);
-    EXPECT_EQ(clip->frequency(), static_cast<int>(row.spec.rate));
-    EXPECT_EQ(clip->channels(), static_cast<int>(row.spec.channels));
+    EXPECT_EQ(clip->frequency(), static_cast<int>(row.layout.rate));
+    EXPECT_EQ(clip->channels(), static_cast<int>(row.layout.channels));
     EXPECT_EQ(clip->name(), "clip");
   }
 }
 
 TEST_F(AudioTest, UnreadableSoundFilesAreRejectedWithAnError) {
-  WavSpec adpcm;
+  WavLayout adpcm;
   adpcm.formatTag = 2;
-  const std::string full = MakeWav(WavSpec{});
+  const std::string full = MakeWav(WavLayout{});
   const std::map<std::string, std::string> files = {
       {"adpcm.wav", MakeWav(adpcm)},
       {"truncated.wav", full.substr(0, 30)},
@@ -163,7 +163,7 @@ TEST_F(AudioTest, UnreadableSoundFilesAreRejectedWithAnError) {
 
 TEST_F(AudioTest, ResourceClipsAreFoundByPathWithoutExtension) {
   const std::string root = dataDir() + "/resources";
-  WriteFile(root + "/Audio/Menu.wav", MakeWav(WavSpec{}));
+  WriteFile(root + "/Audio/Menu.wav", MakeWav(WavLayout{}));
   Resources::SetRoot(root);
   const AudioClipPtr clip = AudioClip::Load("Audio/Menu");
   ASSERT_NE(clip, nullptr);
@@ -451,10 +451,10 @@ TEST_F(AudioTest, SdlOutputOnTheDummyDriverPlaysWithoutTrouble) {
   if (std::string(service.backend().name()) != "sdl") GTEST_SKIP() << "no audio device could be opened";
 
   const std::string path = dataDir() + "/tone.wav";
-  WavSpec spec;
-  spec.rate = 22050;
-  spec.frames = 11025;
-  WriteFile(path, MakeWav(spec));
+  WavLayout layout;
+  layout.rate = 22050;
+  layout.frames = 11025;
+  WriteFile(path, MakeWav(layout));
   AudioSource* source = MakeSource(AudioClip::LoadFile(path));
   source->Play();
   source->PlayOneShot(AudioClip::Create("generated", 0.1f));  // nothing to decode: stays silent

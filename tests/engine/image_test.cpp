@@ -17,8 +17,8 @@ namespace {
 
 // Six different pixels, alpha included, in file order (top row first).
 const std::vector<std::uint8_t> kPixels = {
-    255, 0,   0,   255, /**/ 0,  255, 0,  128, /**/ 0,   0,   255, 0,
-    10,  20,  30,  40,  /**/ 50, 60,  70, 80,  /**/ 255, 255, 255, 255,
+    255, 0,  0,  255, /**/ 0,  255, 0,  128, /**/ 0,   0,   255, 0,
+    10,  20, 30, 40,  /**/ 50, 60,  70, 80,  /**/ 255, 255, 255, 255,
 };
 
 class ImageTest : public testing_support::EngineTest {
@@ -85,8 +85,12 @@ TEST_F(ImageTest, ImageBadBytesGiveNullAndTheErrorLine) {
   };
   const std::vector<Case> cases = {
       {"empty", {}, "Image could not be decoded: no data"},
-      {"garbage", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "Image could not be decoded: unsupported format"},
-      {"bitmap", {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, "Image could not be decoded: unsupported format"},
+      {"garbage",
+       {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+       "Image could not be decoded: unsupported format"},
+      {"bitmap",
+       {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0},
+       "Image could not be decoded: unsupported format"},
       {"truncated png", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), ""},
       {"png header only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8), ""},
       {"jpeg start only", {0xFF, 0xD8, 0xFF, 0xE0, 0x00}, ""},

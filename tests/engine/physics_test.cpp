@@ -461,6 +461,29 @@ TEST_F(PhysicsTest, DynamicBodiesMoveUnderGravityAndWriteTheirPoseBack) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyOfSeveralCollidersRestsOnItsLowestOne) {
+  AddBox(Place("floor", {0, -0.5f, 0}), {20, 1, 20});
+  GameObject* crate = Place("crate", {0, 3, 0});
+  AddBox(crate, {1, 1, 1});
+  GameObject* foot = GameObject::Create("foot", crate->transform());
+  foot->transform()->localPosition = {0, -1, 0};
+  AddBox(foot, {1, 1, 1});
+  crate->AddComponent<Rigidbody>()->freezeRotation = true;
+
+  Step(75, kFixed);
+  EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.02f);
+  // Both parts travel with the body, and a ray finds each where it now is.
+  const auto hit = Physics::Raycast({0, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->gameObject(), crate);
+  EXPECT_NEAR(hit->point.y, 2.0f, 0.02f);
+  EXPECT_EQ(hit->transform(), crate->transform());
+  const auto side = Physics::Raycast({-5, 0.5f, 0}, {1, 0, 0});
+  ASSERT_TRUE(side.has_value());
+  EXPECT_EQ(side->collider->gameObject(), foot);
+  EXPECT_EQ(side->rigidbody(), crate->GetComponent<Rigidbody>());
+}
+
 TEST_F(PhysicsTest, MovingADynamicBodyByCodePlacesItThere) {
   GameObject* ball = Place("ball", {0, 0, 0}, BodyKind::Dynamic);
   AddSphere(ball, 0.5f);

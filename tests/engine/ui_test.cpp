@@ -8,8 +8,8 @@
 
 #include "engine/application.h"
 #include "engine/game_object.h"
-#include "engine/world.h"
 #include "engine/ui/ui.h"
+#include "engine/world.h"
 #include "tests/common/engine_test.h"
 
 using namespace engine;
@@ -203,7 +203,8 @@ TEST_P(UiButtonClickTest, ClickFiresOnlyWhenTheButtonCanRespond) {
 INSTANTIATE_TEST_SUITE_P(Ui, UiButtonClickTest,
                          ::testing::Values(AutomationCase{"Responsive", true, true, true, true, true},
                                            AutomationCase{"NotInteractable", false, true, true, true, false},
-                                           AutomationCase{"GroupTwoLevelsUpNotInteractable", true, false, true, true, false},
+                                           AutomationCase{"GroupTwoLevelsUpNotInteractable", true, false, true, true,
+                                                          false},
                                            AutomationCase{"ComponentDisabled", true, true, false, true, false},
                                            AutomationCase{"InsideInactiveParent", true, true, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -345,15 +346,12 @@ const glm::vec4 kHalfGreen(0, 1, 0, 128 / 255.0f);
 
 class UiRichTextTest : public ::testing::TestWithParam<RichTextCase> {};
 
-TEST_P(UiRichTextTest, ParsesIntoColouredRuns) {
-  EXPECT_EQ(ParseRichText(GetParam().text), GetParam().runs);
-}
+TEST_P(UiRichTextTest, ParsesIntoColouredRuns) { EXPECT_EQ(ParseRichText(GetParam().text), GetParam().runs); }
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiRichTextTest,
     ::testing::Values(
-        RichTextCase{"Plain", "plain", {{"plain", std::nullopt}}},
-        RichTextCase{"Empty", "", {}},
+        RichTextCase{"Plain", "plain", {{"plain", std::nullopt}}}, RichTextCase{"Empty", "", {}},
         RichTextCase{"BrandInNavy",
                      "I accept <color=#000080ff>Tidewater's</color> Privacy Policy.",
                      {{"I accept ", std::nullopt}, {"Tidewater's", kNavy}, {" Privacy Policy.", std::nullopt}}},
@@ -402,11 +400,20 @@ TEST_P(UiLayoutTest, WorldRectAndPositionInCanvasPixels) {
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiLayoutTest,
     ::testing::Values(
-        LayoutCase{"DefaultIsCentred", {.5f, .5f}, {.5f, .5f}, {-50, -50}, {50, 50}, {.5f, .5f}, {450, 200, 100, 100}, {500, 250}},
-        LayoutCase{"StretchedWithMargins", {0, 0}, {1, 1}, {10, 20}, {-30, -40}, {.5f, .5f}, {10, 20, 960, 440}, {490, 240}},
+        LayoutCase{"DefaultIsCentred",
+                   {.5f, .5f},
+                   {.5f, .5f},
+                   {-50, -50},
+                   {50, 50},
+                   {.5f, .5f},
+                   {450, 200, 100, 100},
+                   {500, 250}},
+        LayoutCase{
+            "StretchedWithMargins", {0, 0}, {1, 1}, {10, 20}, {-30, -40}, {.5f, .5f}, {10, 20, 960, 440}, {490, 240}},
         LayoutCase{"LowerLeftCorner", {0, 0}, {0, 0}, {5, 5}, {55, 25}, {0, 0}, {5, 5, 50, 20}, {5, 5}},
         LayoutCase{"UpperRightCorner", {1, 1}, {1, 1}, {-60, -30}, {0, 0}, {1, 1}, {940, 470, 60, 30}, {1000, 500}},
-        LayoutCase{"HorizontalBand", {0, .5f}, {1, .5f}, {0, -10}, {0, 10}, {.5f, .5f}, {0, 240, 1000, 20}, {500, 250}}),
+        LayoutCase{
+            "HorizontalBand", {0, .5f}, {1, .5f}, {0, -10}, {0, 10}, {.5f, .5f}, {0, 240, 1000, 20}, {500, 250}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, UiLayoutChildrenFollowTheirParentsSizeAndPlace) {
