@@ -21,7 +21,7 @@
 
 #include "platform/ads/ad_network_sim.h"
 
-namespace platform::ads::applovin {
+namespace platform::ads {
 
 // Implemented by the component that receives the SDK's events.
 class AppLovinEventReceiver {
@@ -29,6 +29,12 @@ class AppLovinEventReceiver {
   virtual ~AppLovinEventReceiver() = default;
   virtual void onAppLovinEventReceived(std::string ev) = 0;
 };
+
+}  // namespace platform::ads
+
+namespace platform::ads::applovin {
+
+using platform::ads::AppLovinEventReceiver;
 
 // Banner position codes (floats, as the SDK takes them).
 inline constexpr float kPositionCenter = -10000.0f;

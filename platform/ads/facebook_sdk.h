@@ -8,6 +8,7 @@
 // handle never calls back again. Any non-empty placement id is accepted, the test placeholder
 // "YOUR_PLACEMENT_ID" included.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 //                    the end with the reward granted; a video that fails to play raises
 //                    onAdDisplayFailed instead of coming on screen.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -11,6 +11,7 @@
 //   onRewardedVideoAvailabilityChanged(available)    rewarded videos load by themselves after Init
 //   onRewardedVideoAdRewarded(placement)             a video watched to the end with the reward granted
 
+#include <array>
 #include <cstdint>
 #include <string>
 
