@@ -38,6 +38,7 @@ struct BodyRecord;
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, which never changes
   std::size_t index = 0;  // in the service's list
   std::uint64_t id = 0;   // the collider's instance id, which no other collider ever has
   std::shared_ptr<btCollisionShape> shape;

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
+#include "engine/physics/overlap.h"
 #include "engine/physics/physics_records.h"
 #include "engine/reset_registry.h"
 #include "engine/time.h"
@@ -164,6 +165,7 @@ struct PhysicsService::Impl {
     if (c.record_ != nullptr) return;
     auto r = std::make_unique<ColliderRecord>();
     r->collider = &c;
+    r->transform = c.transform();
     r->id = c.GetInstanceID();
     r->index = colliders.size();
     r->object = std::make_unique<btCollisionObject>();
@@ -181,7 +183,7 @@ struct PhysicsService::Impl {
     Leave(*r);
     if (BodyRecord* b = r->body) {
       Unlink(*r);
-      if (!b->dead) RebuildBody(*b);  // the body must not keep the shape a moment longer
+      if (!b->dead && b->rb->IsAlive()) RebuildBody(*b);  // the body must not keep the shape a moment longer
     }
     const std::uint64_t id = r->id;
     std::erase_if(pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
@@ -372,7 +374,7 @@ struct PhysicsService::Impl {
 
   static bool AncestorsChanged(const ColliderRecord& r) {
     std::size_t i = 0;
-    for (const Transform* t = r.collider->transform()->parent(); t != nullptr; t = t->parent(), ++i) {
+    for (const Transform* t = r.transform->parent(); t != nullptr; t = t->parent(), ++i) {
       if (i >= r.ancestors.size() || r.ancestors[i] != t) return true;
     }
     return i != r.ancestors.size();
@@ -380,7 +382,7 @@ struct PhysicsService::Impl {
 
   static void StoreAncestors(ColliderRecord& r) {
     r.ancestors.clear();
-    for (const Transform* t = r.collider->transform()->parent(); t != nullptr; t = t->parent()) r.ancestors.push_back(t);
+    for (const Transform* t = r.transform->parent(); t != nullptr; t = t->parent()) r.ancestors.push_back(t);
   }
 
   // The collider's frame relative to its body's, from local fields only, so it does not jitter as the
@@ -389,7 +391,7 @@ struct PhysicsService::Impl {
     const Transform* bodyT = r.body->rb->transform();
     glm::mat4 m(1.0f);
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-    for (const Transform* t = r.collider->transform(); t != nullptr && t != bodyT; t = t->parent()) {
+    for (const Transform* t = r.transform; t != nullptr && t != bodyT; t = t->parent()) {
       m = LocalMatrix(*t) * m;
       q = t->localRotation * q;
     }
@@ -406,7 +408,7 @@ struct PhysicsService::Impl {
       Unlink(r);
       return;
     }
-    Transform* t = c.transform();
+    const Transform* t = r.transform;
     if (resolve || r.resolve || AncestorsChanged(r)) {
       StoreAncestors(r);
       r.resolve = false;
@@ -484,7 +486,7 @@ struct PhysicsService::Impl {
       b.lastPos = t->position();
       b.lastRot = t->rotation();
       for (ColliderRecord* r : b.colliders) {
-        if (r->collider->IsAlive()) PoseCollider(*r, r->collider->transform());
+        if (r->collider->IsAlive()) PoseCollider(*r, r->transform);
       }
     }
   }
@@ -497,6 +499,15 @@ struct PhysicsService::Impl {
   }
 
   // --- triggers ---------------------------------------------------------------------------------
+
+  bool Overlapping(ColliderRecord& x, ColliderRecord& y) {
+    const ShapePose px{x.lastPos, glm::normalize(x.lastRot)};
+    const ShapePose py{y.lastPos, glm::normalize(y.lastRot)};
+    if (const std::optional<bool> exact = Overlap(x.desc, px, y.desc, py)) return *exact;
+    OverlapCallback overlap;
+    world.contactPairTest(x.object.get(), y.object.get(), overlap);
+    return overlap.overlapping;
+  }
 
   static bool Present(const Collider* c) { return c != nullptr && c->record_ != nullptr && c->record_->inWorld; }
 
@@ -518,9 +529,7 @@ struct PhysicsService::Impl {
         if (r.body == nullptr && o->body == nullptr) continue;
         if (r.body != nullptr && r.body == o->body) continue;
         if (o->collider->gameObject() == r.collider->gameObject()) continue;
-        OverlapCallback overlap;
-        world.contactPairTest(r.object.get(), o->object.get(), overlap);
-        if (!overlap.overlapping) continue;
+        if (!Overlapping(r, *o)) continue;
         Pair p;
         p.lo = std::min(r.id, o->id);
         p.hi = std::max(r.id, o->id);

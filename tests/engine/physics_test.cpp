@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/overlap.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
@@ -94,6 +95,7 @@ struct SequenceCase {
   bool triggerOnMover;   // else the static zone is the trigger
   bool useMovePosition;  // else the test sets the transform
   bool colliderOnChild;  // the mover's collider sits on a child of the body's object
+  bool capsule;          // the mover is an upright capsule as wide as the sphere
 };
 
 class TriggerSequenceTest : public PhysicsTest, public testing::WithParamInterface<SequenceCase> {};
@@ -111,10 +113,17 @@ TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
     part = GameObject::Create("part", mover->transform());
     part->AddComponent<TriggerLog>();
   }
-  AddSphere(part, 0.5f, c.triggerOnMover);
+  if (c.capsule) {
+    auto* capsule = part->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2.0f;
+    capsule->isTrigger = c.triggerOnMover;
+  } else {
+    AddSphere(part, 0.5f, c.triggerOnMover);
+  }
   auto* rb = mover->GetComponent<Rigidbody>();
 
-  // The sphere overlaps the 2 m box while |x| < 1.5.
+  // The mover overlaps the 2 m box while |x| < 1.5.
   struct Row {
     float x;
     const char* kind;  // nullptr: no callback at all
@@ -142,9 +151,10 @@ TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerSequenceTest,
-    testing::Values(SequenceCase{"StaticTriggerBodyMovedByTransform", false, false, false},
-                    SequenceCase{"TriggerOnBodyMovedByMovePosition", true, true, false},
-                    SequenceCase{"ColliderOnChildOfBody", false, false, true}),
+    testing::Values(SequenceCase{"StaticTriggerBodyMovedByTransform", false, false, false, false},
+                    SequenceCase{"TriggerOnBodyMovedByMovePosition", true, true, false, false},
+                    SequenceCase{"ColliderOnChildOfBody", false, false, true, false},
+                    SequenceCase{"CapsuleThroughBox", false, false, false, true}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 // --- a side that vanishes while inside ----------------------------------------------------------
@@ -251,6 +261,72 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"KinematicTriggerStaticTrigger", BodyKind::Kinematic, true, BodyKind::None, true, true},
                     PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+
+// --- exact overlap of shapes --------------------------------------------------------------------
+
+ColliderShape BoxShape(const glm::vec3& half) {
+  ColliderShape s;
+  s.kind = ColliderKind::Box;
+  s.halfExtents = half;
+  return s;
+}
+
+ColliderShape SphereShape(float radius) {
+  ColliderShape s;
+  s.kind = ColliderKind::Sphere;
+  s.radius = radius;
+  return s;
+}
+
+ColliderShape CapsuleShape(float radius, float cylinderHeight, int axis) {
+  ColliderShape s;
+  s.kind = ColliderKind::Capsule;
+  s.radius = radius;
+  s.cylinderHeight = cylinderHeight;
+  s.axis = axis;
+  return s;
+}
+
+TEST(PhysicsOverlap, ClosedFormTestsAgreeWithTheGeometry) {
+  using physics_detail::Overlap;
+  using physics_detail::ShapePose;
+  const ColliderShape cube = BoxShape({0.5f, 0.5f, 0.5f});
+  struct Row {
+    const char* name;
+    ColliderShape a;
+    ShapePose pa;
+    ColliderShape b;
+    ShapePose pb;
+    bool overlapping;
+  };
+  const Row rows[] = {
+      {"spheres apart", SphereShape(1), {}, SphereShape(0.5f), {{1.51f, 0, 0}}, false},
+      {"spheres overlapping", SphereShape(1), {}, SphereShape(0.5f), {{1.49f, 0, 0}}, true},
+      {"sphere beside the capsule's side", CapsuleShape(0.5f, 2, 1), {}, SphereShape(0.5f), {{0.99f, 0.9f, 0}}, true},
+      {"sphere past the capsule's cap", CapsuleShape(0.5f, 2, 1), {}, SphereShape(0.5f), {{0.8f, 1.8f, 0}}, false},
+      {"crossed capsules", CapsuleShape(0.5f, 2, 0), {}, CapsuleShape(0.5f, 2, 2), {{0, 0.99f, 0}}, true},
+      {"crossed capsules apart", CapsuleShape(0.5f, 2, 0), {}, CapsuleShape(0.5f, 2, 2), {{0, 1.01f, 0}}, false},
+      {"sphere off a box face", cube, {}, SphereShape(0.5f), {{0.99f, 0, 0}}, true},
+      {"sphere off a box corner", cube, {}, SphereShape(0.5f), {{0.85f, 0.85f, 0.85f}}, false},
+      {"sphere off a turned box's corner", cube, {{0, 0, 0}, Euler({0, 45, 0})}, SphereShape(0.2f), {{0.85f, 0, 0}},
+       true},
+      {"boxes side by side", cube, {}, cube, {{1.01f, 0, 0}}, false},
+      {"boxes overlapping", cube, {}, cube, {{0.99f, 0.3f, 0}}, true},
+      {"a turned box's corner reaches", cube, {}, cube, {{1.2f, 0, 0}, Euler({0, 45, 0})}, true},
+      {"a turned box's corner falls short", cube, {}, cube, {{1.25f, 0, 0}, Euler({0, 45, 0})}, false},
+      // Only the axis across both edges tells these apart.
+      {"crossed edges apart", cube, {{0, 0, 0}, Euler({0, 0, 45})}, cube, {{0, 1.5f, 0}, Euler({45, 0, 0})}, false},
+      {"crossed edges touching", cube, {{0, 0, 0}, Euler({0, 0, 45})}, cube, {{0, 1.35f, 0}, Euler({45, 0, 0})}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<bool> ab = Overlap(row.a, row.pa, row.b, row.pb);
+    const std::optional<bool> ba = Overlap(row.b, row.pb, row.a, row.pa);
+    ASSERT_TRUE(ab.has_value());
+    EXPECT_EQ(*ab, row.overlapping);
+    EXPECT_EQ(ba, ab);
+  }
+}
 
 // --- ray casts ----------------------------------------------------------------------------------
 
