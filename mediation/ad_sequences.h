@@ -68,8 +68,7 @@ struct AdSequence {
   AdSequence() = default;
   AdSequence(IterationTypes iterationType, PlacementNames placementName)
       : IterationType(iterationType), PlacementName(placementName) {}
-  AdSequence(IterationTypes iterationType, PlacementNames placementName,
-             std::optional<std::vector<Advert>> networkList)
+  AdSequence(IterationTypes iterationType, PlacementNames placementName, std::optional<std::vector<Advert>> networkList)
       : IterationType(iterationType), PlacementName(placementName), NetworkList(std::move(networkList)) {}
 
   // The list as the walks see it: an absent list reads as empty.

@@ -45,9 +45,15 @@ bool AdsManager::IsRewardVideoAvailable(PlacementNames rewardPlacement) {
 void AdsManager::ShowAds(const AdPlacements& placementData) {
   if (!FGLSettings::IsAdvertisementsEnabled() || !placementData.Use) return;
   switch (placementData.PlacementType) {
-    case PlacementTypes::Network: ShowAdvertisement(placementData.PlacementName); break;
-    case PlacementTypes::CrossPromo: ShowHouseAdvertisement(placementData.PlacementName); break;
-    case PlacementTypes::Both: ShowHouseAdvertisementConditional(placementData.PlacementName); break;
+    case PlacementTypes::Network:
+      ShowAdvertisement(placementData.PlacementName);
+      break;
+    case PlacementTypes::CrossPromo:
+      ShowHouseAdvertisement(placementData.PlacementName);
+      break;
+    case PlacementTypes::Both:
+      ShowHouseAdvertisementConditional(placementData.PlacementName);
+      break;
   }
 }
 
@@ -81,8 +87,8 @@ void AdsManager::ShowHouseAdvertisementConditional(PlacementNames placementName)
     return;
   }
   // Read as its phase in the cycle, so an edited or old value can neither overflow nor go negative.
-  const int phase = ((save->LumoraAdsConditionalCounter % kHouseAdEveryNthCall) + kHouseAdEveryNthCall) %
-                    kHouseAdEveryNthCall;
+  const int phase =
+      ((save->LumoraAdsConditionalCounter % kHouseAdEveryNthCall) + kHouseAdEveryNthCall) % kHouseAdEveryNthCall;
   save->LumoraAdsConditionalCounter = (phase + 1) % kHouseAdEveryNthCall;
   if (phase != 0) {
     ShowAdvertisement(placementName);

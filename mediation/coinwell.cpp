@@ -2,7 +2,9 @@
 
 #include "engine/game_object.h"
 #include "engine/reset_registry.h"
+#include "mediation/analytics/cw_game_analytics.h"
 #include "mediation/cw_settings.h"
+#include "mediation/privacy/cw_privacy_consent.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -46,10 +48,10 @@ void Coinwell::OnDestroy() {
 }
 
 void Coinwell::Init() {
-  // The privacy step belongs here: add the consent component, keep it in `_Privacy` and start its
-  // InitializePrivacy(), whose first dialogue hide calls InitializeCW(). Until that component exists
-  // the mediator starts at once.
-  InitializeCW();
+  // The privacy step runs first; the first hide of its dialogue calls InitializeCW().
+  auto* privacy = gameObject()->AddComponent<CW_PrivacyConsent>();
+  _Privacy = privacy;
+  privacy->InitializePrivacy();
 }
 
 void Coinwell::InitializeCW() {
@@ -86,8 +88,9 @@ void Coinwell::InitializeCrossPromo() {
 
 void Coinwell::InitializeAnalytics() {
   SharedUtils::ShowMessage_CW("Initializing Analytics !");
-  // The analytics adapter is added here once it exists; until then the forwards reach nothing.
-  if (IAnalyticsAdapter* analytics = _GameAnalytics.get()) analytics->InitializeAnalytics();
+  auto* analytics = gameObject()->AddComponent<CW_GameAnalytics>();
+  _GameAnalytics = analytics;
+  analytics->InitializeAnalytics();
 }
 
 void Coinwell::CachePlacementData() {
@@ -101,11 +104,20 @@ void Coinwell::CachePlacementData() {
 int Coinwell::GetPlacementDataIndex(AdTypes AdType, PlacementNames Placement) const {
   const std::vector<PlacementData>* table = nullptr;
   switch (AdType) {
-    case AdTypes::INTERSTITIAL: table = &InterstitialData; break;
-    case AdTypes::NATIVE: table = &NativeAdData; break;
-    case AdTypes::BANNER: table = &BannerData; break;
-    case AdTypes::REWARDED: table = &RewardedVideoData; break;
-    default: return 0;
+    case AdTypes::INTERSTITIAL:
+      table = &InterstitialData;
+      break;
+    case AdTypes::NATIVE:
+      table = &NativeAdData;
+      break;
+    case AdTypes::BANNER:
+      table = &BannerData;
+      break;
+    case AdTypes::REWARDED:
+      table = &RewardedVideoData;
+      break;
+    default:
+      return 0;
   }
   int index = 0;
   for (std::size_t i = 0; i < table->size(); ++i) {

@@ -70,7 +70,7 @@ class Coinwell : public engine::Component {
   engine::Ref<CW_Leadbolt> _Leadbolt;
   engine::Ref<CW_ZentroAds> _ZentroAds;
   engine::Ref<CW_Vungle> _Vungle;
-  engine::Ref<ICrossPromotion> _LumoraAds;       // empty until the cross-promotion system is created
+  engine::Ref<ICrossPromotion> _LumoraAds;        // empty until the cross-promotion system is created
   engine::Ref<IAnalyticsAdapter> _GameAnalytics;  // empty until the analytics adapter is created
   engine::Ref<IPrivacyConsent> _Privacy;          // empty until the consent step is created
   bool IsInitialized = false;                     // set once the start-up sequence has begun

@@ -87,41 +87,64 @@ void Walk(const WalkFormat& format, const Sequence* sequence, std::vector<Coinwe
 IBanner* Coinwell::BannerAdapter(BannerAdSequence::AdvertType network) const {
   using A = BannerAdSequence::AdvertType;
   switch (network) {
-    case A::APPLOVINBANNER: return _AppLovin.get();
-    case A::FACEBOOKBANNER: return _FacebookAds.get();
-    case A::INMOBIBANNER: return _InMobi.get();
-    case A::IRONSOURCEBANNER: return _Ironsource.get();
-    default: return nullptr;  // NONE, ZENTROADSBANNER, a number outside the list
+    case A::APPLOVINBANNER:
+      return _AppLovin.get();
+    case A::FACEBOOKBANNER:
+      return _FacebookAds.get();
+    case A::INMOBIBANNER:
+      return _InMobi.get();
+    case A::IRONSOURCEBANNER:
+      return _Ironsource.get();
+    default:
+      return nullptr;  // NONE, ZENTROADSBANNER, a number outside the list
   }
 }
 
 IInterstitial* Coinwell::InterstitialAdapter(InterstitialAdSequence::AdvertType network) const {
   using A = InterstitialAdSequence::AdvertType;
   switch (network) {
-    case A::ADCOLONYVIDEOINTERSTITIAL: return _Adcolony.get();
-    case A::APPLOVINVIDEOINTERSTITIAL: return _AppLovin.get();
-    case A::FACEBOOKINTERSTITIAL: return _FacebookAds.get();
-    case A::INMOBIINTERSTITIAL: return _InMobi.get();
-    case A::IRONSOURCEINTERSTITIAL: return _Ironsource.get();
-    case A::LEADBOLTSTATICNTERSTITIAL: return _Leadbolt.get();
-    case A::ZENTROADSVIDEOINTERSTITIAL: return _ZentroAds.get();
-    case A::VUNGLEVIDEOINTERSTITIAL: return _Vungle.get();
-    default: return nullptr;
+    case A::ADCOLONYVIDEOINTERSTITIAL:
+      return _Adcolony.get();
+    case A::APPLOVINVIDEOINTERSTITIAL:
+      return _AppLovin.get();
+    case A::FACEBOOKINTERSTITIAL:
+      return _FacebookAds.get();
+    case A::INMOBIINTERSTITIAL:
+      return _InMobi.get();
+    case A::IRONSOURCEINTERSTITIAL:
+      return _Ironsource.get();
+    case A::LEADBOLTSTATICNTERSTITIAL:
+      return _Leadbolt.get();
+    case A::ZENTROADSVIDEOINTERSTITIAL:
+      return _ZentroAds.get();
+    case A::VUNGLEVIDEOINTERSTITIAL:
+      return _Vungle.get();
+    default:
+      return nullptr;
   }
 }
 
 IRewardedVideo* Coinwell::RewardedAdapter(RewardedAdSequence::AdvertType network) const {
   using A = RewardedAdSequence::AdvertType;
   switch (network) {
-    case A::ADCOLONYREWARDEDVIDEO: return _Adcolony.get();
-    case A::APPLOVINREWARDEDVIDEO: return _AppLovin.get();
-    case A::FACEBOOKREWARDEDVIDEO: return _FacebookAds.get();
-    case A::INMOBIREWARDEDVIDEO: return _InMobi.get();
-    case A::IRONSOURCEREWARDEDVIDEO: return _Ironsource.get();
-    case A::LEADBOLTREWARDEDVIDEO: return _Leadbolt.get();
-    case A::ZENTROADSREWARDEDVIDEO: return _ZentroAds.get();
-    case A::VUNGLEREWARDEDVIDEO: return _Vungle.get();
-    default: return nullptr;
+    case A::ADCOLONYREWARDEDVIDEO:
+      return _Adcolony.get();
+    case A::APPLOVINREWARDEDVIDEO:
+      return _AppLovin.get();
+    case A::FACEBOOKREWARDEDVIDEO:
+      return _FacebookAds.get();
+    case A::INMOBIREWARDEDVIDEO:
+      return _InMobi.get();
+    case A::IRONSOURCEREWARDEDVIDEO:
+      return _Ironsource.get();
+    case A::LEADBOLTREWARDEDVIDEO:
+      return _Leadbolt.get();
+    case A::ZENTROADSREWARDEDVIDEO:
+      return _ZentroAds.get();
+    case A::VUNGLEREWARDEDVIDEO:
+      return _Vungle.get();
+    default:
+      return nullptr;
   }
 }
 

@@ -10,7 +10,7 @@ class ICrossPromotion {
  public:
   virtual ~ICrossPromotion() = default;
 
-  virtual void LumoraAdsInit() = 0;              // starts the one fetch of this launch
+  virtual void LumoraAdsInit() = 0;  // starts the one fetch of this launch
   [[nodiscard]] virtual bool IsFetchCompleted() const = 0;
 
   virtual void ShowIcon() = 0;

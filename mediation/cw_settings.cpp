@@ -43,9 +43,12 @@ template <class Ids>
 std::optional<Ids> ForStore(const std::optional<Ids>& google, const std::optional<Ids>& amazon,
                             const std::optional<Ids>& apple) {
   switch (SharedUtils::Platform) {
-    case Platforms::Google: return google;
-    case Platforms::Apple: return apple;
-    case Platforms::Amazon: return amazon;
+    case Platforms::Google:
+      return google;
+    case Platforms::Apple:
+      return apple;
+    case Platforms::Amazon:
+      return amazon;
   }
   return std::nullopt;
 }

@@ -105,8 +105,7 @@ class CWSettings {
   // The first record of the list whose placement matches, or null. The pointer is into the live list:
   // use it at once, an Override replaces the list.
   [[nodiscard]] static const BannerAdSequence* GetBannerAdSequenceByPlacement(PlacementNames placementName);
-  [[nodiscard]] static const InterstitialAdSequence* GetInterstitialAdSequenceByPlacement(
-      PlacementNames placementName);
+  [[nodiscard]] static const InterstitialAdSequence* GetInterstitialAdSequenceByPlacement(PlacementNames placementName);
   [[nodiscard]] static const RewardedAdSequence* GetRewardedVideoSequenceByPlacement(PlacementNames placementName);
   [[nodiscard]] static const NativeAdSequence* GetNativeAdSequenceByPlacement(PlacementNames placementName);
 
@@ -124,8 +123,7 @@ class CWSettings {
   bool ValidateBannerSequence(const std::vector<BannerAdSequence>& sequence, std::string& errorMessage) const;
   bool ValidateInterstitialSequence(const std::vector<InterstitialAdSequence>& sequence,
                                     std::string& errorMessage) const;
-  bool ValidateRewardedVideoSequence(const std::vector<RewardedAdSequence>& sequence,
-                                     std::string& errorMessage) const;
+  bool ValidateRewardedVideoSequence(const std::vector<RewardedAdSequence>& sequence, std::string& errorMessage) const;
   bool ValidateNativeAdSequence(const std::vector<NativeAdSequence>& sequence, std::string& errorMessage) const;
 
   // Signature of 35 to 55 characters and a brand matching the application identifier.
@@ -198,13 +196,12 @@ constexpr auto EngineJsonFields(::engine::json::Tag<CWSettings>) {
       Field{"ZentroAds_Google", &S::ZentroAds_Google}, Field{"ZentroAds_Amazon", &S::ZentroAds_Amazon},
       Field{"ZentroAds_Apple", &S::ZentroAds_Apple}, Field{"Vungle", &S::Vungle},
       Field{"Vungle_Google", &S::Vungle_Google}, Field{"Vungle_Amazon", &S::Vungle_Amazon},
-      Field{"Vungle_Apple", &S::Vungle_Apple}, Field{"LumoraAds", &S::LumoraAds},
-      Field{"BannerSize", &S::BannerSize}, Field{"BannerPosition", &S::BannerPosition},
-      Field{"BannerAdSequences", &S::BannerAdSequences},
+      Field{"Vungle_Apple", &S::Vungle_Apple}, Field{"LumoraAds", &S::LumoraAds}, Field{"BannerSize", &S::BannerSize},
+      Field{"BannerPosition", &S::BannerPosition}, Field{"BannerAdSequences", &S::BannerAdSequences},
       Field{"InterstitialAdSequences", &S::InterstitialAdSequences},
       Field{"RewardedAdSequences", &S::RewardedAdSequences}, Field{"NativeAdSequences", &S::NativeAdSequences},
-      Field{"EnableSave", &S::EnableSave}, Field{"Google_IDs", &S::Google_IDs},
-      Field{"Amazon_IDs", &S::Amazon_IDs}, Field{"Apple_IDs", &S::Apple_IDs});
+      Field{"EnableSave", &S::EnableSave}, Field{"Google_IDs", &S::Google_IDs}, Field{"Amazon_IDs", &S::Amazon_IDs},
+      Field{"Apple_IDs", &S::Apple_IDs});
 }
 
 }  // namespace LumoraInteractive::Coinwell

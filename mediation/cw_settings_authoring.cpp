@@ -36,8 +36,8 @@ bool ValidateSequences(const std::vector<Sequence>& list, std::string& errorMess
     const bool firstOfGroup = std::none_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
                                            [&](const Sequence& s) { return s.PlacementName == placement; });
     if (!firstOfGroup) continue;
-    const auto count = std::count_if(list.begin(), list.end(),
-                                     [&](const Sequence& s) { return s.PlacementName == placement; });
+    const auto count =
+        std::count_if(list.begin(), list.end(), [&](const Sequence& s) { return s.PlacementName == placement; });
     if (count >= 2) {
       errorMessage = "Placement " + Quoted(placement) + " is defined multiple times !";
       return false;
@@ -168,16 +168,16 @@ struct StoreRecords {
 };
 
 StoreRecords GoogleRecords(CWSettings& s) {
-  return {s.AdMob_Google, s.AdColony_Google, s.AppLovin_Google, s.FacebookAds_Google, s.InMobi_Google,
-          s.IronSource_Google, s.Leadbolt_Google, s.ZentroAds_Google, s.Vungle_Google, s.GameAnalytics_Google};
+  return {s.AdMob_Google,      s.AdColony_Google, s.AppLovin_Google,  s.FacebookAds_Google, s.InMobi_Google,
+          s.IronSource_Google, s.Leadbolt_Google, s.ZentroAds_Google, s.Vungle_Google,      s.GameAnalytics_Google};
 }
 StoreRecords AmazonRecords(CWSettings& s) {
-  return {s.AdMob_Amazon, s.AdColony_Amazon, s.AppLovin_Amazon, s.FacebookAds_Amazon, s.InMobi_Amazon,
-          s.IronSource_Amazon, s.Leadbolt_Amazon, s.ZentroAds_Amazon, s.Vungle_Amazon, s.GameAnalytics_Amazon};
+  return {s.AdMob_Amazon,      s.AdColony_Amazon, s.AppLovin_Amazon,  s.FacebookAds_Amazon, s.InMobi_Amazon,
+          s.IronSource_Amazon, s.Leadbolt_Amazon, s.ZentroAds_Amazon, s.Vungle_Amazon,      s.GameAnalytics_Amazon};
 }
 StoreRecords AppleRecords(CWSettings& s) {
-  return {s.AdMob_Apple, s.AdColony_Apple, s.AppLovin_Apple, s.FacebookAds_Apple, s.InMobi_Apple,
-          s.IronSource_Apple, s.Leadbolt_Apple, s.ZentroAds_Apple, s.Vungle_Apple, s.GameAnalytics_Apple};
+  return {s.AdMob_Apple,      s.AdColony_Apple, s.AppLovin_Apple,  s.FacebookAds_Apple, s.InMobi_Apple,
+          s.IronSource_Apple, s.Leadbolt_Apple, s.ZentroAds_Apple, s.Vungle_Apple,      s.GameAnalytics_Apple};
 }
 
 }  // namespace
@@ -242,7 +242,9 @@ void CWSettings::ToggleCompletePlugin(bool state) {
   shared.EnablePlugin = state;
   shared.TogglePluginState();
 }
-void CWSettings::ToggleZentroAnalytics(bool state) { ToggleSwitch(&CWSettings::ZentroAnalytics, "ZENTROANALYTICS", state); }
+void CWSettings::ToggleZentroAnalytics(bool state) {
+  ToggleSwitch(&CWSettings::ZentroAnalytics, "ZENTROANALYTICS", state);
+}
 void CWSettings::ToggleGameAnalytics(bool state) { ToggleSwitch(&CWSettings::GameAnalytics, "GAMEANALYTICS", state); }
 void CWSettings::ToggleAdMob(bool state) { ToggleSwitch(&CWSettings::AdMob, "ADMOB", state); }
 void CWSettings::ToggleAdColony(bool state) { ToggleSwitch(&CWSettings::AdColony, "ADCOLONY", state); }

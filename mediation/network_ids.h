@@ -13,8 +13,8 @@ namespace LumoraInteractive::Coinwell {
 struct AdMobIDs {
   std::string AppID, BannerAdUnit, InterstitalAdUnit, RewardedVideoAdUnit, NativeAdvancedAdUnit;
   AdMobIDs() = default;
-  AdMobIDs(std::string appID, std::string bannerAdUnit, std::string interstitalAdUnit,
-           std::string rewardedVideoAdUnit, std::string nativeAdvancedAdUnit)
+  AdMobIDs(std::string appID, std::string bannerAdUnit, std::string interstitalAdUnit, std::string rewardedVideoAdUnit,
+           std::string nativeAdvancedAdUnit)
       : AppID(std::move(appID)),
         BannerAdUnit(std::move(bannerAdUnit)),
         InterstitalAdUnit(std::move(interstitalAdUnit)),

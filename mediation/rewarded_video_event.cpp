@@ -13,8 +13,10 @@ bool OwnerGone(const auto& s) { return s.hasOwner && engine::detail::ResolveObje
 }  // namespace
 
 void RewardedVideoCompletedEvent::EnsureResetRegistered() {
-  // The event is process-wide; tests must not see each other's subscribers.
-  engine::ResetRegistry::Add("Coinwell.OnRewardedVideoCompleted", [this] { Clear(); });
+  // The event is process-wide; tests must not see each other's subscribers. Once only: the registry
+  // itself is main-thread state, and subscriptions may come from any thread.
+  std::call_once(resetRegistered_,
+                 [this] { engine::ResetRegistry::Add("Coinwell.OnRewardedVideoCompleted", [this] { Clear(); }); });
 }
 
 bool RewardedVideoCompletedEvent::Replace(const std::function<bool(List&)>& edit) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/component.h"
@@ -79,6 +80,7 @@ class RewardedVideoCompletedEvent {
 
   std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
   std::atomic<Token> nextToken_{1};
+  std::once_flag resetRegistered_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

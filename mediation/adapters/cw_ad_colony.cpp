@@ -1,17 +1,191 @@
 #include "mediation/adapters/cw_ad_colony.h"
 
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "mediation/coinwell.h"
+#include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_AdColony::InitializeNetwork(std::optional<AdColonyIDs> IDs) { AdIDs = std::move(IDs); }
+namespace ac = platform::ads::adcolony;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_AdColony::RequestInterstitial() {}
-bool CW_AdColony::IsInterstitialAvailable() { return false; }
-bool CW_AdColony::ShowInterstitial() { return false; }
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
-void CW_AdColony::RequestRewardedVideo() {}
-bool CW_AdColony::IsRewardedVideoAvailable() { return false; }
-bool CW_AdColony::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+static_assert(CW_AdColony::kTestAppId.size() == 25);
+static_assert(CW_AdColony::kTestInterstitialZone.size() == 24);
+static_assert(CW_AdColony::kTestRewardedZone.size() == 24);
+
+}  // namespace
+
+// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
+
+void CW_AdColony::InitializeNetwork(std::optional<AdColonyIDs> IDs) {
+  Say("Setting up AdColony !");
+  if (SharedUtils::TestAds) {
+    AdIDs = AdColonyIDs(std::string(kTestAppId), std::string(kTestInterstitialZone), std::string(kTestRewardedZone));
+  } else if (IDs) {
+    AdIDs = std::move(*IDs);
+  } else {
+    AdIDs = AdColonyIDs{};
+    Say("No ids for AdColony on this store !");
+    return;
+  }
+  SubscribeOnce();
+
+  ac::AppOptions options;
+  options.gdprRequired = true;
+  options.gdprConsentString = SharedUtils::GDPRConsent() ? "1" : "0";
+  options.adOrientation = ac::AdOrientation::All;
+  std::vector<std::string> zones{AdIDs.InterstitalZoneID};
+  if (!AdIDs.RewardedZoneID.empty()) zones.push_back(AdIDs.RewardedZoneID);
+  ac::Ads::Configure(AdIDs.AppID, options, zones);
+}
+
+void CW_AdColony::SubscribeOnce() {
+  if (subscribed_) return;
+  subscribed_ = true;
+  ac::AdsEvents& events = ac::Ads::Events();
+  events.onConfigurationCompleted.Subscribe(this, &CW_AdColony::OnConfigurationCompleted);
+  events.onOpened.Subscribe(this, &CW_AdColony::OnOpened);
+  events.onExpiring.Subscribe(this, &CW_AdColony::OnExpiring);
+  events.onRewardGranted.Subscribe(this, &CW_AdColony::OnRewardGranted);
+}
+
+void CW_AdColony::OnConfigurationCompleted(const std::vector<ac::Zone>& zones) {
+  if (zones.empty()) {
+    Say("AdColony Configuration Failed !");
+    isConfigured = false;
+    return;
+  }
+  Say("AdColony Configured !");
+  isConfigured = true;
+  RequestInterstitial();
+  RequestRewardedVideo();
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_AdColony::RequestInterstitial() {
+  if (AdIDs.InterstitalZoneID.empty()) {
+    Say("AdColony Interstitial Id is NULL");
+    return;
+  }
+  if (!isConfigured) {
+    InitializeNetwork(AdIDs);
+    return;
+  }
+  Say("Requesting AdColony Interstitial.");
+  if (!interstitialHandlerOn_) {
+    interstitialHandlerOn_ = true;
+    ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnInterstitialLoaded);
+  }
+  InterstitalAd.reset();
+  ac::Ads::RequestInterstitialAd(AdIDs.InterstitalZoneID);
+}
+
+void CW_AdColony::OnInterstitialLoaded(const Ad& ad) {
+  Say("AdColony.Ads.OnRequestInterstitial called" + ad.zoneId);
+  if (ad.zoneId != AdIDs.InterstitalZoneID) return;
+  Say("AdColony : Interstitial Ad Loaded.");
+  InterstitalAd = ad;
+  interstitialHandlerOn_ = false;
+  ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnInterstitialLoaded);
+}
+
+bool CW_AdColony::IsInterstitialAvailable() {
+  if (InterstitalAd) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_AdColony::ShowInterstitial() {
+  // A handle the SDK refuses (already shown, or run out) is dropped so the next test loads afresh.
+  if (!InterstitalAd || !ac::Ads::ShowAd(*InterstitalAd)) {
+    RequestInterstitial();
+    return false;
+  }
+  Say("Displaying AdColony Interstitial.");
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_AdColony::RequestRewardedVideo() {
+  if (AdIDs.RewardedZoneID.empty()) {
+    Say("AdColony Rewarded Video Id is NULL");
+    return;
+  }
+  if (!isConfigured) {
+    InitializeNetwork(AdIDs);
+    return;
+  }
+  Say("Requesting AdColony Rewarded Video.");
+  if (!rewardedHandlerOn_) {
+    rewardedHandlerOn_ = true;
+    ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
+  }
+  RewardedVideo.reset();
+  ac::Ads::RequestInterstitialAd(AdIDs.RewardedZoneID);
+}
+
+void CW_AdColony::OnRewardedVideoLoaded(const Ad& ad) {
+  Say("AdColony.Ads.OnRequestRewardedVideo called" + ad.zoneId);
+  if (ad.zoneId != AdIDs.RewardedZoneID) return;
+  Say("AdColony : Rewarded Video Loaded.");
+  RewardedVideo = ad;
+  rewardedHandlerOn_ = false;
+  ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
+}
+
+bool CW_AdColony::IsRewardedVideoAvailable() {
+  if (RewardedVideo) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_AdColony::ShowRewardedVideo(PlacementNames Placement) {
+  if (!RewardedVideo) {
+    RequestRewardedVideo();
+    return false;
+  }
+  rewardPlacement = Placement;
+  if (!ac::Ads::ShowAd(*RewardedVideo)) {
+    RequestRewardedVideo();
+    return false;
+  }
+  // A played video can never show again, and only a granted reward asks for the next one: kept, it
+  // would answer every later ready test after a skipped or failed video, with nothing to show.
+  RewardedVideo.reset();
+  Say("Displaying AdColony Rewarded Video.");
+  return true;
+}
+
+// ---- what happens to shown and waiting ads --------------------------------------------------------
+
+void CW_AdColony::OnOpened(const Ad& ad) {
+  Say("AdColony.Ads.OnOpened called");
+  if (ad.zoneId == AdIDs.InterstitalZoneID) RequestInterstitial();
+}
+
+void CW_AdColony::OnExpiring(const Ad& ad) {
+  Say("AdColony.Ads.OnExpiring called");
+  if (ad.zoneId == AdIDs.InterstitalZoneID) {
+    RequestInterstitial();
+  } else if (ad.zoneId == AdIDs.RewardedZoneID) {
+    // An expired video must not keep answering ready; nothing else would replace it.
+    RequestRewardedVideo();
+  }
+}
+
+void CW_AdColony::OnRewardGranted(const std::string& /*zoneId*/, bool /*success*/, const std::string& /*name*/,
+                                  int /*amount*/) {
+  Say("AdColony: Rewarded Video was completed.");
+  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  RequestRewardedVideo();
+}
 
 }  // namespace LumoraInteractive::Coinwell

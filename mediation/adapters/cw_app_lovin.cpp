@@ -1,23 +1,136 @@
 #include "mediation/adapters/cw_app_lovin.h"
 
+#include <string_view>
 #include <utility>
 
+#include "engine/game_object.h"
+#include "mediation/coinwell.h"
+#include "mediation/cw_settings.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) { AdIDs = std::move(IDs); }
+namespace al = platform::ads::applovin;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_AppLovin::RequestBanner() {}
-void CW_AppLovin::SetBannerSizeAndPosition() {}
-bool CW_AppLovin::IsBannerAvailable() { return false; }
-bool CW_AppLovin::ShowBanner() { return false; }
-void CW_AppLovin::HideBanner() {}
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void CW_AppLovin::RequestInterstitial() {}
-bool CW_AppLovin::IsInterstitialAvailable() { return false; }
-bool CW_AppLovin::ShowInterstitial() { return false; }
+}  // namespace
 
-void CW_AppLovin::RequestRewardedVideo() {}
-bool CW_AppLovin::IsRewardedVideoAvailable() { return false; }
-bool CW_AppLovin::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) {
+  Say("Setting up AppLovin !");
+  if (!IDs) {
+    Say("No ids for AppLovin on this store !");
+    return;
+  }
+  AdIDs = std::move(*IDs);
+  started_ = true;
+  SetBannerSizeAndPosition();
+  al::AppLovin::SetTestAdsEnabled(TrueFalse(SharedUtils::TestAds));
+  al::AppLovin::SetHasUserConsent(TrueFalse(SharedUtils::GDPRConsent()));
+  al::AppLovin::SetSdkKey(AdIDs.SDKKey);
+  al::AppLovin::InitializeSdk();
+  al::AppLovin::SetUnityAdListener(gameObject()->name);
+  al::AppLovin::PreloadInterstitial();
+  al::AppLovin::LoadRewardedInterstitial();
+}
+
+// ---- banner ---------------------------------------------------------------------------------------
+
+void CW_AppLovin::SetBannerSizeAndPosition() {
+  bannerPosition = CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? al::kPositionBottom
+                                                                                : al::kPositionTop;
+}
+
+void CW_AppLovin::RequestBanner() {
+  if (!started_) return;
+  Say("Requesting AppLovin Banner.");
+  isBannerLoaded = false;
+  // The SDK only loads a banner by showing one; the loaded event takes it off the screen again.
+  al::AppLovin::ShowAd(al::kPositionCenter, bannerPosition);
+}
+
+bool CW_AppLovin::IsBannerAvailable() { return isBannerLoaded; }
+
+bool CW_AppLovin::ShowBanner() {
+  if (!isBannerLoaded) return false;
+  al::AppLovin::ShowAd(al::kPositionCenter, bannerPosition);
+  Say("Displaying AppLovin Banner.");
+  return true;
+}
+
+void CW_AppLovin::HideBanner() {
+  Say("AppLovin Banner Hidden.");
+  al::AppLovin::HideAd();
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_AppLovin::RequestInterstitial() {
+  if (!started_) return;
+  Say("Requesting AppLovin Interstitial.");
+  al::AppLovin::InitializeSdk();
+}
+
+bool CW_AppLovin::IsInterstitialAvailable() {
+  if (al::AppLovin::HasPreloadedInterstitial()) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_AppLovin::ShowInterstitial() {
+  if (!al::AppLovin::HasPreloadedInterstitial()) return false;
+  Say("Displaying AppLovin Interstitial.");
+  al::AppLovin::ShowInterstitial();
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_AppLovin::RequestRewardedVideo() {
+  if (!started_) return;
+  Say("Requesting AppLovin Rewarded Video.");
+  al::AppLovin::LoadRewardedInterstitial();
+}
+
+bool CW_AppLovin::IsRewardedVideoAvailable() {
+  if (al::AppLovin::IsIncentInterstitialReady()) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_AppLovin::ShowRewardedVideo(PlacementNames Placement) {
+  if (!al::AppLovin::IsIncentInterstitialReady()) return false;
+  rewardPlacement = Placement;
+  Say("Displaying AppLovin Rewarded Video.");
+  al::AppLovin::ShowRewardedInterstitial();
+  return true;
+}
+
+// ---- events ---------------------------------------------------------------------------------------
+
+void CW_AppLovin::onAppLovinEventReceived(std::string ev) {
+  // Another receiver on the same object may have started the SDK; this one has no ads of its own.
+  if (!started_) return;
+  const auto has = [&ev](std::string_view marker) { return ev.find(marker) != std::string::npos; };
+  if (has("LOADEDBANNER")) {
+    isBannerLoaded = true;
+    al::AppLovin::HideAd();
+    Say("Applovin: Banner Ad Loaded.");
+  } else if (has("LOADBANNERFAILED")) {
+    Say("Applovin: Banner Ad Load Failed.");
+  } else if (has("HIDDENINTER")) {
+    RequestInterstitial();
+    Say("Applovin: Interstitial Ad Hidden.");
+  } else if (has("REWARDAPPROVEDINFO")) {
+    Say("Applovin: Rewarded Ad Shown.");
+    if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  } else if (has("HIDDENREWARDED")) {
+    RequestRewardedVideo();
+    Say("Applovin: Rewarded Ad Hidden.");
+  }
+}
 
 }  // namespace LumoraInteractive::Coinwell

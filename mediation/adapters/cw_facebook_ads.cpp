@@ -44,8 +44,8 @@ void CW_FacebookAds::InitializeNetwork(std::optional<FacebookIDs> IDs) {
 // ---- banner ---------------------------------------------------------------------------------------
 
 void CW_FacebookAds::SetBannerSizeAndPosition() {
-  bannerPosition = CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? fb::AdPosition::BOTTOM
-                                                                                : fb::AdPosition::TOP;
+  bannerPosition =
+      CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? fb::AdPosition::BOTTOM : fb::AdPosition::TOP;
   bannerSize = fb::AdSize::BANNER_HEIGHT_50;
 }
 
@@ -212,8 +212,8 @@ void CW_FacebookAds::RequestNativeAd() {
   if (CW_FacebookNative* previous = NativeAd.get()) previous->HideNativeAd();
   NativeAd.reset();
   RegisterFacebookNativeViews();
-  const char* path = SharedUtils::GameOrientation() == Orientation::Portrait ? kFacebookNativePortrait
-                                                                              : kFacebookNativeLandscape;
+  const char* path =
+      SharedUtils::GameOrientation() == Orientation::Portrait ? kFacebookNativePortrait : kFacebookNativeLandscape;
   if (engine::GameObject* view = engine::Resources::Instantiate(path, transform())) {
     NativeAd = view->GetComponentInChildren<CW_FacebookNative>(true);
   }

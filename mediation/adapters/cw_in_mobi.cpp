@@ -1,23 +1,150 @@
 #include "mediation/adapters/cw_in_mobi.h"
 
+#include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "mediation/coinwell.h"
+#include "mediation/cw_settings.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_InMobi::InitializeNetwork(std::optional<InMobiIDs> IDs) { AdIDs = std::move(IDs); }
+namespace im = platform::ads::inmobi;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_InMobi::RequestBanner() {}
-void CW_InMobi::SetBannerSizeAndPosition() {}
-bool CW_InMobi::IsBannerAvailable() { return false; }
-bool CW_InMobi::ShowBanner() { return false; }
-void CW_InMobi::HideBanner() {}
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
-void CW_InMobi::RequestInterstitial() {}
-bool CW_InMobi::IsInterstitialAvailable() { return false; }
-bool CW_InMobi::ShowInterstitial() { return false; }
+}  // namespace
 
-void CW_InMobi::RequestRewardedVideo() {}
-bool CW_InMobi::IsRewardedVideoAvailable() { return false; }
-bool CW_InMobi::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+// Each handle's events are subscribed with this component as owner, so a handle that outlives the
+// adapter (the SDK keeps a shown ad) calls nothing here.
+
+void CW_InMobi::InitializeNetwork(std::optional<InMobiIDs> IDs) {
+  Say("Setting up InMobi !");
+  if (!IDs) {
+    AdIDs = InMobiIDs{};
+    Say("No ids for InMobi on this store !");
+    return;
+  }
+  AdIDs = std::move(*IDs);
+  im::InMobiSdk::Init(AdIDs.AccountID);
+  SetBannerSizeAndPosition();
+  RequestInterstitial();
+  RequestRewardedVideo();
+}
+
+// ---- banner ---------------------------------------------------------------------------------------
+
+void CW_InMobi::SetBannerSizeAndPosition() {
+  bannerPosition = CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? im::AdPosition::BottomCenter
+                                                                                : im::AdPosition::TopCenter;
+}
+
+void CW_InMobi::RequestBanner() {
+  if (AdIDs.BannerID.empty()) {
+    Say("InMobi Banner Id is NULL");
+    return;
+  }
+  Say("Requesting InMobi Banner.");
+  bannerAd = im::Banner::Create(AdIDs.BannerID, kBannerWidth, kBannerHeight, bannerPosition);
+  bannerAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Banner Ad Loaded."); }, this);
+  bannerAd->onAdLoadFailed.Subscribe(
+      [this](const std::string& error) {
+        Say("InMobi: Banner Ad Load Failed: " + error);
+        RequestBanner();
+      },
+      this);
+  bannerAd->Load();
+}
+
+bool CW_InMobi::IsBannerAvailable() {
+  // Without a banner id no banner can ever come up; answering ready would stop the mediator's walk
+  // here with nothing on screen.
+  return !AdIDs.BannerID.empty();
+}
+
+bool CW_InMobi::ShowBanner() {
+  Say("Displaying InMobi Banner.");
+  // Banners of this network show themselves once loaded: one that exists is on screen or on its way.
+  if (!bannerAd) RequestBanner();
+  return true;
+}
+
+void CW_InMobi::HideBanner() {
+  Say("InMobi Banner Destroyed.");
+  if (bannerAd) {
+    bannerAd->Destroy();
+    bannerAd.reset();
+  }
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_InMobi::RequestInterstitial() {
+  if (AdIDs.InterstitalID.empty()) {
+    Say("InMobi Interstitial Id is NULL");
+    return;
+  }
+  Say("Requesting InMobi Interstitial.");
+  interstitialAd = im::InterstitialAd::Create(AdIDs.InterstitalID);
+  interstitialAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Interstitial Ad Loaded."); }, this);
+  interstitialAd->onAdDisplayed.Subscribe(
+      [this] {
+        Say("InMobi: Interstitial Ad Displayed.");
+        RequestInterstitial();
+      },
+      this);
+  interstitialAd->Load();
+}
+
+bool CW_InMobi::IsInterstitialAvailable() {
+  if (interstitialAd && interstitialAd->IsReady()) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_InMobi::ShowInterstitial() {
+  if (!IsInterstitialAvailable()) return false;
+  Say("Displaying InMobi Interstitial.");
+  interstitialAd->Show();
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_InMobi::RequestRewardedVideo() {
+  if (AdIDs.RewardedVideoID.empty()) {
+    Say("InMobi Rewarded Video Id is NULL");
+    return;
+  }
+  Say("Requesting InMobi Rewarded Video.");
+  rewardedVideoAd = im::RewardedAd::Create(AdIDs.RewardedVideoID);
+  rewardedVideoAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Rewarded Video Loaded."); }, this);
+  rewardedVideoAd->onAdRewardActionCompleted.Subscribe(
+      [this](const std::map<std::string, std::string>& /*rewards*/) {
+        Say("InMobi: Rewarded Ad Shown.");
+        if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+        RequestRewardedVideo();
+      },
+      this);
+  rewardedVideoAd->Load();
+}
+
+bool CW_InMobi::IsRewardedVideoAvailable() {
+  if (rewardedVideoAd && rewardedVideoAd->IsReady()) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_InMobi::ShowRewardedVideo(PlacementNames Placement) {
+  if (!IsRewardedVideoAvailable()) return false;
+  Say("Displaying InMobi Rewarded Video.");
+  rewardPlacement = Placement;
+  rewardedVideoAd->Show();
+  return true;
+}
 
 }  // namespace LumoraInteractive::Coinwell

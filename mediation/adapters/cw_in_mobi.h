@@ -1,14 +1,27 @@
 #pragma once
 // CW_InMobi: the InMobi adapter (banner, interstitial and rewarded video).
 //
-// Not wired to its SDK yet: it keeps the ids it is given and answers "not ready" to every test, so the
-// mediator's walks fail over it to the next network of a sequence and no completion is ever reported.
+// Every ad is a handle of its own, made afresh by each request; the newest one of a format is the
+// only one the adapter keeps. The next ad is asked for by the notifications:
+//   interstitial displayed     the next interstitial, at once (the SDK keeps the shown one alive)
+//   reward action completed    completion to the mediator, then the next rewarded video
+//   banner load failed         a new banner, at once
+// A ready test that finds nothing ready requests.
+//
+// Banners show themselves when they load, at the configured top or bottom centre, 320 x 50. The
+// mediator takes "ready" and a true ShowBanner as a banner on screen, so ShowBanner brings one up when
+// none exists yet, and HideBanner destroys it; the next show makes a new one.
+//
+// No consent value goes to this SDK, and test-ads mode changes nothing. A store without a record logs
+// one line; every request then finds empty ids and logs its "Id is NULL" line.
 
+#include <memory>
 #include <optional>
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/network_ids.h"
+#include "platform/ads/inmobi_sdk.h"
 
 namespace LumoraInteractive::Coinwell {
 
@@ -18,15 +31,22 @@ class CW_InMobi : public engine::Component,
                   public IInterstitial,
                   public IRewardedVideo {
  public:
-  std::optional<InMobiIDs> AdIDs;
-  PlacementNames rewardPlacement = PlacementNames::MainMenu;
+  static constexpr int kBannerWidth = 320;
+  static constexpr int kBannerHeight = 50;
+
+  InMobiIDs AdIDs;
+  std::shared_ptr<platform::ads::inmobi::Banner> bannerAd;
+  platform::ads::inmobi::AdPosition bannerPosition = platform::ads::inmobi::AdPosition::TopCenter;
+  std::shared_ptr<platform::ads::inmobi::InterstitialAd> interstitialAd;
+  std::shared_ptr<platform::ads::inmobi::RewardedAd> rewardedVideoAd;
+  PlacementNames rewardPlacement = PlacementNames::MainMenu;  // reported when the video completes
 
   void InitializeNetwork(std::optional<InMobiIDs> IDs) override;
 
   // IBanner
   void RequestBanner() override;
   void SetBannerSizeAndPosition() override;
-  [[nodiscard]] bool IsBannerAvailable() override;
+  [[nodiscard]] bool IsBannerAvailable() override;  // whenever there is a banner id
   bool ShowBanner() override;
   void HideBanner() override;
 

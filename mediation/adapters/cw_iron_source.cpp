@@ -1,23 +1,167 @@
 #include "mediation/adapters/cw_iron_source.h"
 
+#include <string_view>
 #include <utility>
 
+#include "engine/resources.h"
+#include "mediation/coinwell.h"
+#include "mediation/cw_settings.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) { AdIDs = std::move(IDs); }
+namespace is = platform::ads::ironsource;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_IronSource::RequestBanner() {}
-void CW_IronSource::SetBannerSizeAndPosition() {}
-bool CW_IronSource::IsBannerAvailable() { return false; }
-bool CW_IronSource::ShowBanner() { return false; }
-void CW_IronSource::HideBanner() {}
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
-void CW_IronSource::RequestInterstitial() {}
-bool CW_IronSource::IsInterstitialAvailable() { return false; }
-bool CW_IronSource::ShowInterstitial() { return false; }
+static_assert(std::string_view(CW_IronSource::kEventListenerResource) == is::kEventListenerResource,
+              "the adapter instantiates the listener the SDK registers");
 
-void CW_IronSource::RequestRewardedVideo() {}
-bool CW_IronSource::IsRewardedVideoAvailable() { return false; }
-bool CW_IronSource::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+}  // namespace
+
+// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
+
+void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) {
+  Say("Setting up IronSource !");
+  if (!IDs) {
+    Say("No ids for IronSource on this store !");
+    return;
+  }
+  AdIDs = std::move(*IDs);
+  // Subscriptions are for the adapter's life; a second set-up must not double them.
+  const bool firstStart = !started_;
+  started_ = true;
+
+  is::RegisterEventListenerPrefab();
+  engine::Resources::Instantiate(kEventListenerResource, transform());
+  is::IronSource::SetConsent(SharedUtils::GDPRConsent());
+  is::IronSource::Init(AdIDs.AppKey);
+  is::IronSource::ValidateIntegration();
+
+  if (firstStart) {
+    is::IronSourceEvents& events = is::IronSource::Events();
+    events.onBannerAdLoaded.Subscribe(this, &CW_IronSource::OnBannerLoaded);
+    events.onBannerAdLoadFailed.Subscribe(this, &CW_IronSource::OnBannerLoadFailed);
+    events.onInterstitialAdReady.Subscribe(this, &CW_IronSource::OnInterstitialReady);
+    events.onInterstitialAdClosed.Subscribe(this, &CW_IronSource::OnInterstitialClosed);
+    events.onRewardedVideoAvailabilityChanged.Subscribe(this, &CW_IronSource::OnRewardedAvailabilityChanged);
+    events.onRewardedVideoAdRewarded.Subscribe(this, &CW_IronSource::OnRewarded);
+  }
+
+  SetBannerSizeAndPosition();
+  RequestBanner();
+  RequestInterstitial();
+}
+
+// ---- banner ---------------------------------------------------------------------------------------
+
+void CW_IronSource::SetBannerSizeAndPosition() {
+  bannerPosition = CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? is::BannerPosition::BOTTOM
+                                                                                : is::BannerPosition::TOP;
+  bannerSize = CWSettings::FetchBannerSize() == BannerSizes::STANDARD ? is::BannerSize::BANNER : is::BannerSize::SMART;
+}
+
+void CW_IronSource::RequestBanner() {
+  if (!started_) return;
+  Say("Requesting IronSource Banner.");
+  isBannerLoaded = false;
+  is::IronSource::LoadBanner(bannerSize, bannerPosition);
+}
+
+void CW_IronSource::OnBannerLoaded() {
+  Say("IronSource: Banner Loaded.");
+  isBannerLoaded = true;
+  is::IronSource::HideBanner();
+}
+
+void CW_IronSource::OnBannerLoadFailed(const is::IronSourceError& error) {
+  Say("IronSource: Banner Failed to load: " + error.ToString());
+}
+
+bool CW_IronSource::IsBannerAvailable() {
+  if (isBannerLoaded) return true;
+  RequestBanner();
+  return false;
+}
+
+bool CW_IronSource::ShowBanner() {
+  if (!isBannerLoaded) {
+    RequestBanner();
+    return false;
+  }
+  Say("Showing IronSource Banner.");
+  is::IronSource::DisplayBanner();
+  return true;
+}
+
+void CW_IronSource::HideBanner() {
+  Say("Destroying IronSource Banner.");
+  is::IronSource::DestroyBanner();
+  RequestBanner();
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_IronSource::RequestInterstitial() {
+  if (!started_) return;
+  isInterstitialLoaded = false;
+  Say("Requesting IronSource Interstitial.");
+  is::IronSource::LoadInterstitial();
+}
+
+void CW_IronSource::OnInterstitialReady() {
+  Say("IronSource: Interstitial Loaded.");
+  isInterstitialLoaded = true;
+}
+
+void CW_IronSource::OnInterstitialClosed() { RequestInterstitial(); }
+
+bool CW_IronSource::IsInterstitialAvailable() {
+  if (isInterstitialLoaded) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_IronSource::ShowInterstitial() {
+  if (!isInterstitialLoaded) {
+    RequestInterstitial();
+    return false;
+  }
+  Say("Showing IronSource Interstitial.");
+  is::IronSource::ShowInterstitial();
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_IronSource::RequestRewardedVideo() {
+  if (!started_) return;
+  Say("Requesting IronSource Rewarded Video.");
+}
+
+bool CW_IronSource::IsRewardedVideoAvailable() {
+  if (is::IronSource::IsRewardedVideoAvailable()) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_IronSource::ShowRewardedVideo(PlacementNames Placement) {
+  if (!is::IronSource::IsRewardedVideoAvailable()) return false;
+  Say("Showing IronSource Rewarded Video.");
+  rewardPlacement = Placement;
+  is::IronSource::ShowRewardedVideo();
+  return true;
+}
+
+void CW_IronSource::OnRewardedAvailabilityChanged(bool /*available*/) {
+  // The ready test asks the SDK directly; nothing to keep.
+}
+
+void CW_IronSource::OnRewarded(const is::IronSourcePlacement& /*placement*/) {
+  Say("IronSource: Rewarded Video was completed.");
+  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+}
 
 }  // namespace LumoraInteractive::Coinwell

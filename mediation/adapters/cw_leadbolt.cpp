@@ -1,17 +1,104 @@
 #include "mediation/adapters/cw_leadbolt.h"
 
+#include <string_view>
 #include <utility>
 
+#include "engine/application.h"
+#include "engine/resources.h"
+#include "mediation/coinwell.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) { AdIDs = std::move(IDs); }
+namespace lb = platform::ads::leadbolt;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_Leadbolt::RequestInterstitial() {}
-bool CW_Leadbolt::IsInterstitialAvailable() { return false; }
-bool CW_Leadbolt::ShowInterstitial() { return false; }
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
-void CW_Leadbolt::RequestRewardedVideo() {}
-bool CW_Leadbolt::IsRewardedVideoAvailable() { return false; }
-bool CW_Leadbolt::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+static_assert(std::string_view(CW_Leadbolt::kBridgeResource) == lb::kBridgeResource);
+static_assert(std::string_view(CW_Leadbolt::kInterstitialLocation) == lb::kLocationInApp);
+static_assert(std::string_view(CW_Leadbolt::kRewardedLocation) == lb::kLocationReward);
+
+}  // namespace
+
+// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
+
+void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
+  Say("Setting up Leadbolt !");
+  if (!IDs) {
+    Say("No ids for Leadbolt on this store !");
+    return;
+  }
+  AdIDs = std::move(*IDs);
+  const bool firstStart = !started_;
+  started_ = true;
+
+  lb::RegisterBridgePrefab();
+  if (engine::Resources::HasPrefab(kBridgeResource)) LeadboltTemplate = kBridgeResource;
+  if (LeadboltTemplate) engine::Resources::Instantiate(*LeadboltTemplate, transform());
+  engine::Screen::orientation = engine::ScreenOrientation::AutoRotation;
+  lb::Leadbolt::StartSession(AdIDs.APIKey, true);
+  if (firstStart) {
+    lb::LeadboltEvents& events = lb::Leadbolt::Events();
+    events.onModuleCached.Subscribe(this, &CW_Leadbolt::OnModuleCached);
+    events.onModuleClosed.Subscribe(this, &CW_Leadbolt::OnModuleClosed);
+  }
+  RequestInterstitial();
+  RequestRewardedVideo();
+}
+
+void CW_Leadbolt::OnModuleCached(const std::string& location) { Say("LEADBOLT module Loaded " + location); }
+
+void CW_Leadbolt::OnModuleClosed(const std::string& location, bool reward) {
+  Say("LEADBOLT " + location);
+  if (!reward) return;
+  Say("Leadbolt: Rewarded Video was completed.");
+  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  RequestRewardedVideo();
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_Leadbolt::RequestInterstitial() {
+  if (!started_) return;
+  Say("Requesting Leadbolt Interstitial.");
+  lb::Leadbolt::LoadModuleToCache(kInterstitialLocation);
+}
+
+bool CW_Leadbolt::IsInterstitialAvailable() {
+  if (lb::Leadbolt::IsAdReady(kInterstitialLocation)) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_Leadbolt::ShowInterstitial() {
+  if (!IsInterstitialAvailable()) return false;
+  Say("Displaying Leadbolt Interstitial.");
+  lb::Leadbolt::LoadModule(kInterstitialLocation);
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_Leadbolt::RequestRewardedVideo() {
+  if (!started_) return;
+  Say("Requesting Leadbolt Rewarded Video.");
+  lb::Leadbolt::LoadModuleToCache(kRewardedLocation);
+}
+
+bool CW_Leadbolt::IsRewardedVideoAvailable() {
+  if (lb::Leadbolt::IsAdReady(kRewardedLocation)) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_Leadbolt::ShowRewardedVideo(PlacementNames Placement) {
+  if (!IsRewardedVideoAvailable()) return false;
+  Say("Displaying Leadbolt Rewarded Video.");
+  rewardPlacement = Placement;
+  lb::Leadbolt::LoadModule(kRewardedLocation);
+  return true;
+}
 
 }  // namespace LumoraInteractive::Coinwell

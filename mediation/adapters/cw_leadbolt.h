@@ -1,14 +1,25 @@
 #pragma once
 // CW_Leadbolt: the Leadbolt adapter (interstitial and rewarded video).
 //
-// Not wired to its SDK yet: it keeps the ids it is given and answers "not ready" to every test, so the
-// mediator's walks fail over it to the next network of a sequence and no completion is ever reported.
+// The network names its ad kinds by location: "inapp" is the interstitial, "reward" the rewarded
+// video. It talks to the game through a bridge object, which the adapter creates under its own object
+// at initialisation, and caches both locations again by itself after a show. Its notifications:
+//   module cached (location)           logged
+//   module closed (location, reward)   logged; with the reward flag the rewarded video counts as
+//                                      completed: one completion to the mediator, then the next
+//                                      rewarded video is cached. A closed interstitial asks for
+//                                      nothing (the SDK re-caches, or the next ready test does).
+//
+// Starting the network sets the screen to rotate freely. No consent value goes to this SDK, and
+// test-ads mode changes nothing. A store without a record logs one line and the adapter stays idle.
 
 #include <optional>
+#include <string>
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/network_ids.h"
+#include "platform/ads/leadbolt_sdk.h"
 
 namespace LumoraInteractive::Coinwell {
 
@@ -17,8 +28,13 @@ class CW_Leadbolt : public engine::Component,
                     public IInterstitial,
                     public IRewardedVideo {
  public:
-  std::optional<LeadboltIDs> AdIDs;
-  PlacementNames rewardPlacement = PlacementNames::MainMenu;
+  static constexpr const char* kBridgeResource = "LumoraInteractive/Coinwell/Leadbolt/LeadboltBridge";
+  static constexpr const char* kInterstitialLocation = "inapp";
+  static constexpr const char* kRewardedLocation = "reward";
+
+  LeadboltIDs AdIDs;
+  std::optional<std::string> LeadboltTemplate;  // the bridge resource, once it was found
+  PlacementNames rewardPlacement = PlacementNames::MainMenu;  // reported when the video completes
 
   void InitializeNetwork(std::optional<LeadboltIDs> IDs) override;
 
@@ -31,6 +47,12 @@ class CW_Leadbolt : public engine::Component,
   void RequestRewardedVideo() override;
   [[nodiscard]] bool IsRewardedVideoAvailable() override;
   bool ShowRewardedVideo(PlacementNames Placement) override;
+
+ private:
+  void OnModuleCached(const std::string& location);
+  void OnModuleClosed(const std::string& location, bool reward);
+
+  bool started_ = false;
 };
 
 }  // namespace LumoraInteractive::Coinwell

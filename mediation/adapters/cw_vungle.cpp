@@ -2,16 +2,116 @@
 
 #include <utility>
 
+#include "mediation/coinwell.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) { AdIDs = std::move(IDs); }
+namespace vg = platform::ads::vungle;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_Vungle::RequestInterstitial() {}
-bool CW_Vungle::IsInterstitialAvailable() { return false; }
-bool CW_Vungle::ShowInterstitial() { return false; }
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
-void CW_Vungle::RequestRewardedVideo() {}
-bool CW_Vungle::IsRewardedVideoAvailable() { return false; }
-bool CW_Vungle::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+static_assert(CW_Vungle::kTestAppId.size() == 24);
+static_assert(CW_Vungle::kTestInterstitialPlacement.size() == 12);
+static_assert(CW_Vungle::kTestRewardedPlacement.size() == 12);
+
+}  // namespace
+
+// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
+
+void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
+  Say("Setting up Vungle !");
+  if (SharedUtils::TestAds) {
+    AdIDs = VungleIDs(std::string(kTestAppId), std::string(kTestInterstitialPlacement),
+                      std::string(kTestRewardedPlacement));
+  } else if (IDs) {
+    AdIDs = std::move(*IDs);
+  } else {
+    AdIDs = VungleIDs{};
+    Say("No ids for Vungle on this store !");
+    return;
+  }
+
+  consentState = SharedUtils::GDPRConsent() ? vg::Consent::Accepted : vg::Consent::Denied;
+  vg::Vungle::UpdateConsentStatus(consentState, kConsentVersion);
+
+  placements.clear();
+  placements[AdIDs.InterstitialPlacementID] = false;
+  if (!AdIDs.RewardedVideoPlacementID.empty()) placements[AdIDs.RewardedVideoPlacementID] = false;
+
+  vg::Vungle::Init(AdIDs.AppID);
+  if (!subscribed_) {
+    subscribed_ = true;
+    vg::VungleEvents& events = vg::Vungle::Events();
+    events.onInitialize.Subscribe(this, &CW_Vungle::OnInitialized);
+    events.onAdFinished.Subscribe(this, &CW_Vungle::OnAdFinished);
+  }
+}
+
+void CW_Vungle::OnInitialized() {
+  Say("Vungle SDK Initialized !");
+  RequestInterstitial();
+  RequestRewardedVideo();
+}
+
+void CW_Vungle::OnAdFinished(const std::string& placementId, const vg::AdFinishedEventArgs& /*details*/) {
+  if (placementId == AdIDs.InterstitialPlacementID) RequestInterstitial();
+  if (placementId == AdIDs.RewardedVideoPlacementID) {
+    Say("Vungle: Rewarded Video was completed.");
+    if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+    RequestRewardedVideo();
+  }
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_Vungle::RequestInterstitial() {
+  if (AdIDs.InterstitialPlacementID.empty()) {
+    Say("Vungle Interstitial Id is NULL");
+    return;
+  }
+  Say("Requesting Vungle Interstitial.");
+  vg::Vungle::LoadAd(AdIDs.InterstitialPlacementID);
+}
+
+bool CW_Vungle::IsInterstitialAvailable() {
+  if (vg::Vungle::IsAdvertAvailable(AdIDs.InterstitialPlacementID)) return true;
+  RequestInterstitial();
+  return false;
+}
+
+bool CW_Vungle::ShowInterstitial() {
+  if (!IsInterstitialAvailable()) return false;
+  vg::Vungle::PlayAd(AdIDs.InterstitialPlacementID);
+  Say("Displaying Vungle Interstitial.");
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_Vungle::RequestRewardedVideo() {
+  if (AdIDs.RewardedVideoPlacementID.empty()) {
+    Say("Vungle Rewarded Video Id is NULL");
+    return;
+  }
+  Say("Requesting Vungle Rewarded Video.");
+  vg::Vungle::LoadAd(AdIDs.RewardedVideoPlacementID);
+}
+
+bool CW_Vungle::IsRewardedVideoAvailable() {
+  if (vg::Vungle::IsAdvertAvailable(AdIDs.RewardedVideoPlacementID)) return true;
+  RequestRewardedVideo();
+  return false;
+}
+
+bool CW_Vungle::ShowRewardedVideo(PlacementNames Placement) {
+  if (!IsRewardedVideoAvailable()) return false;
+  rewardPlacement = Placement;
+  vg::Vungle::PlayAd(AdIDs.RewardedVideoPlacementID);
+  Say("Displaying Vungle Rewarded Video.");
+  return true;
+}
 
 }  // namespace LumoraInteractive::Coinwell

@@ -1,14 +1,25 @@
 #pragma once
 // CW_Vungle: the Vungle adapter (interstitial and rewarded video).
 //
-// Not wired to its SDK yet: it keeps the ids it is given and answers "not ready" to every test, so the
-// mediator's walks fail over it to the next network of a sequence and no completion is ever reported.
+// Nothing is requested until the SDK reports itself initialised; then both placements are loaded. A
+// played ad reports "ad finished" for its placement id: for the interstitial placement the next
+// interstitial is requested, for the rewarded placement the video counts as completed (the finish
+// details are not looked at), goes to the mediator, and the next rewarded video is requested.
+//
+// Consent goes to the SDK as Accepted or Denied with consent version "1.0". Test-ads mode replaces the
+// record by built-in test ids (an app id and two placements), so the adapter is ready even on a store
+// without ids; otherwise a store without a record logs one line, and every request then finds empty
+// ids and logs its "Id is NULL" line.
 
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/network_ids.h"
+#include "platform/ads/vungle_sdk.h"
 
 namespace LumoraInteractive::Coinwell {
 
@@ -17,8 +28,15 @@ class CW_Vungle : public engine::Component,
                   public IInterstitial,
                   public IRewardedVideo {
  public:
-  std::optional<VungleIDs> AdIDs;
-  PlacementNames rewardPlacement = PlacementNames::MainMenu;
+  static constexpr std::string_view kTestAppId = "SKYLINETESTAPP0000000001";
+  static constexpr std::string_view kTestInterstitialPlacement = "INTERSTIT001";
+  static constexpr std::string_view kTestRewardedPlacement = "REWARDVID001";
+  static constexpr const char* kConsentVersion = "1.0";
+
+  VungleIDs AdIDs;
+  std::map<std::string, bool> placements;  // placement id -> false, filled at initialisation
+  platform::ads::vungle::Consent consentState = platform::ads::vungle::Consent::Undefined;
+  PlacementNames rewardPlacement = PlacementNames::MainMenu;  // reported when the video completes
 
   void InitializeNetwork(std::optional<VungleIDs> IDs) override;
 
@@ -31,6 +49,12 @@ class CW_Vungle : public engine::Component,
   void RequestRewardedVideo() override;
   [[nodiscard]] bool IsRewardedVideoAvailable() override;
   bool ShowRewardedVideo(PlacementNames Placement) override;
+
+ private:
+  void OnInitialized();
+  void OnAdFinished(const std::string& placementId, const platform::ads::vungle::AdFinishedEventArgs& details);
+
+  bool subscribed_ = false;
 };
 
 }  // namespace LumoraInteractive::Coinwell

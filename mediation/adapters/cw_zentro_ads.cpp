@@ -1,17 +1,98 @@
 #include "mediation/adapters/cw_zentro_ads.h"
 
+#include <memory>
+#include <string_view>
 #include <utility>
 
+#include "engine/object.h"
+#include "mediation/coinwell.h"
+#include "project/shared_utils.h"
+
 namespace LumoraInteractive::Coinwell {
+namespace {
 
-void CW_ZentroAds::InitializeNetwork(std::optional<ZentroAdsIDs> IDs) { AdIDs = std::move(IDs); }
+namespace za = platform::ads::zentro;
+using ::LumoraInteractive::Shared::SharedUtils;
 
-void CW_ZentroAds::RequestInterstitial() {}
-bool CW_ZentroAds::IsInterstitialAvailable() { return false; }
-bool CW_ZentroAds::ShowInterstitial() { return false; }
+void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-void CW_ZentroAds::RequestRewardedVideo() {}
-bool CW_ZentroAds::IsRewardedVideoAvailable() { return false; }
-bool CW_ZentroAds::ShowRewardedVideo(PlacementNames /*Placement*/) { return false; }
+static_assert(std::string_view(CW_ZentroAds::kInterstitialPlacement) == za::kPlacementVideo);
+static_assert(std::string_view(CW_ZentroAds::kRewardedPlacement) == za::kPlacementRewardedVideo);
+
+}  // namespace
+
+void CW_ZentroAds::InitializeNetwork(std::optional<ZentroAdsIDs> IDs) {
+  Say("Setting up ZentroAds !");
+  if (!IDs) {
+    Say("No ids for ZentroAds on this store !");
+    return;
+  }
+  AdIDs = std::move(*IDs);
+  started_ = true;
+  za::MetaData gdpr("gdpr");
+  gdpr.Set("consent", TrueFalse(SharedUtils::GDPRConsent()));
+  za::ZentroAds::SetMetaData(gdpr);
+  za::ZentroAds::Initialize(AdIDs.AppID, SharedUtils::TestAds);
+  RequestInterstitial();
+  RequestRewardedVideo();
+}
+
+// ---- interstitial ---------------------------------------------------------------------------------
+
+void CW_ZentroAds::RequestInterstitial() {
+  if (!started_) return;
+  Say("Requesting ZentroAds Interstitial.");
+}
+
+bool CW_ZentroAds::IsInterstitialAvailable() { return za::ZentroAds::IsReady(kInterstitialPlacement); }
+
+bool CW_ZentroAds::ShowInterstitial() {
+  if (!IsInterstitialAvailable()) return false;
+  // A ready placement can still give no content; then nothing was shown and the answer says so.
+  const std::shared_ptr<za::PlacementContent> content = za::ZentroAds::GetPlacementContent(kInterstitialPlacement);
+  if (!content || !content->IsShowAd() || !content->Show()) return false;
+  Say("Displaying ZentroAds Interstitial.");
+  return true;
+}
+
+// ---- rewarded video -------------------------------------------------------------------------------
+
+void CW_ZentroAds::RequestRewardedVideo() {
+  if (!started_) return;
+  Say("Requesting ZentroAds Rewarded Video.");
+}
+
+bool CW_ZentroAds::IsRewardedVideoAvailable() { return za::ZentroAds::IsReady(kRewardedPlacement); }
+
+bool CW_ZentroAds::ShowRewardedVideo(PlacementNames Placement) {
+  if (!IsRewardedVideoAvailable()) return false;
+  rewardPlacement = Placement;
+  const std::shared_ptr<za::PlacementContent> content = za::ZentroAds::GetPlacementContent(kRewardedPlacement);
+  if (!content || !content->IsShowAd()) return false;
+  // The result comes in a later frame; the adapter may be gone by then.
+  za::ShowOptions options;
+  options.resultCallback = [self = engine::Ref<CW_ZentroAds>(this)](za::ShowResult result) {
+    if (CW_ZentroAds* adapter = self.get()) adapter->OnRewardedResult(result);
+  };
+  if (!content->Show(options)) return false;
+  Say("Displaying ZentroAds Rewarded Video.");
+  return true;
+}
+
+void CW_ZentroAds::OnRewardedResult(za::ShowResult result) {
+  switch (result) {
+    case za::ShowResult::Failed:
+      Say("Zentro Ads: Rewarded Video failed to show.");
+      break;
+    case za::ShowResult::Skipped:
+      Say("Zentro Ads: Rewarded Video was skipped.");
+      break;
+    case za::ShowResult::Finished:
+      Say("Zentro Ads: Rewarded Video was completed.");
+      if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+      break;
+  }
+}
 
 }  // namespace LumoraInteractive::Coinwell

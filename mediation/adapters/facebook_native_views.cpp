@@ -62,6 +62,7 @@ struct Layout {
   vec2 ctaFrom, ctaTo;
 };
 
+// clang-format off
 // Landscape: media on the left half, texts and the button on the right.
 constexpr Layout kLandscape{
     "NativeAd (Landscape)",
@@ -89,31 +90,35 @@ constexpr Layout kPortrait{
     {0.03f, 0.16f}, {0.97f, 0.36f},
     {0.15f, 0.03f}, {0.85f, 0.13f},
 };
+// clang-format on
 
 engine::GameObject* BuildView(const Layout& layout, engine::Transform* parent) {
   engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>(layout.rootName, parent);
   root->AddComponent<engine::Canvas>()->sortingOrder = kNativeViewSortingOrder;
   auto* view = root->AddComponent<CW_FacebookNative>();
 
-  engine::Image* panel = Box("NativeAdPanel", root->transform(), layout.panelFrom, layout.panelTo,
-                             glm::vec4(0.96f, 0.96f, 0.96f, 1.0f));
+  engine::Image* panel =
+      Box("NativeAdPanel", root->transform(), layout.panelFrom, layout.panelTo, glm::vec4(0.96f, 0.96f, 0.96f, 1.0f));
   engine::Transform* p = panel->transform();
   view->NativeAdPanel = panel->gameObject();
-  view->iconImage = Box("IconImage", p, layout.iconFrom, layout.iconTo, glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))->gameObject();
-  view->advertiserName = Label("AdvertiserName", p, layout.advertiserFrom, layout.advertiserTo, 22,
-                               engine::TextAnchor::MiddleLeft);
-  view->socialContext = Label("SocialContext", p, layout.socialFrom, layout.socialTo, 14, engine::TextAnchor::MiddleLeft);
+  view->iconImage =
+      Box("IconImage", p, layout.iconFrom, layout.iconTo, glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))->gameObject();
+  view->advertiserName =
+      Label("AdvertiserName", p, layout.advertiserFrom, layout.advertiserTo, 22, engine::TextAnchor::MiddleLeft);
+  view->socialContext =
+      Label("SocialContext", p, layout.socialFrom, layout.socialTo, 14, engine::TextAnchor::MiddleLeft);
   view->sponsored = Label("Sponsored", p, layout.sponsoredFrom, layout.sponsoredTo, 12, engine::TextAnchor::MiddleLeft);
   engine::Image* choices = Box("AdChoices", p, layout.choicesFrom, layout.choicesTo, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f));
   view->adChoices = choices->gameObject()->AddComponent<platform::ads::facebook::AdChoices>();
-  view->mediaView = Box("MediaView", p, layout.mediaFrom, layout.mediaTo, glm::vec4(0.2f, 0.2f, 0.25f, 1.0f))->gameObject();
+  view->mediaView =
+      Box("MediaView", p, layout.mediaFrom, layout.mediaTo, glm::vec4(0.2f, 0.2f, 0.25f, 1.0f))->gameObject();
   view->body = Label("Body", p, layout.bodyFrom, layout.bodyTo, 16, engine::TextAnchor::UpperLeft);
 
-  engine::Image* ctaBackground = Box("CallToActionButton", p, layout.ctaFrom, layout.ctaTo,
-                                     glm::vec4(0.16f, 0.45f, 0.9f, 1.0f));
+  engine::Image* ctaBackground =
+      Box("CallToActionButton", p, layout.ctaFrom, layout.ctaTo, glm::vec4(0.16f, 0.45f, 0.9f, 1.0f));
   view->callToActionButton = ctaBackground->gameObject()->AddComponent<engine::Button>();
-  engine::Text* ctaLabel = Label("Text", ctaBackground->transform(), vec2(0.0f), vec2(1.0f), 20,
-                                 engine::TextAnchor::MiddleCenter);
+  engine::Text* ctaLabel =
+      Label("Text", ctaBackground->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter);
   ctaLabel->color = glm::vec4(1.0f);
   return root;
 }

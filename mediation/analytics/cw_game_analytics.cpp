@@ -16,13 +16,13 @@ using platform::analytics::ProgressionStatus;
 
 void CW_GameAnalytics::InitializeAnalytics() {
   SharedUtils::ShowMessage_CW("Setting up GameAnalytics !");
-  const platform::analytics::AnalyticsSettingsLoad load =
-      platform::analytics::LoadAnalyticsSettings(kSettingsResource);
+  const platform::analytics::AnalyticsSettingsLoad load = platform::analytics::LoadAnalyticsSettings(kSettingsResource);
   if (!load.settings) {
     // One line, and never the resource's text: it holds the keys.
-    SharedUtils::ShowError_CW(load.status == platform::analytics::AnalyticsSettingsLoad::Status::Missing
-                                  ? "GameAnalytics settings \"GameAnalytics/GameAnalytics\" not found, analytics is off !"
-                                  : "GameAnalytics settings \"GameAnalytics/GameAnalytics\" unreadable, analytics is off !");
+    SharedUtils::ShowError_CW(
+        load.status == platform::analytics::AnalyticsSettingsLoad::Status::Missing
+            ? "GameAnalytics settings \"GameAnalytics/GameAnalytics\" not found, analytics is off !"
+            : "GameAnalytics settings \"GameAnalytics/GameAnalytics\" unreadable, analytics is off !");
     return;
   }
   GATemplate = load.settings;
@@ -79,8 +79,7 @@ std::string CW_GameAnalytics::CrossPromoEventId(AdTypes adType, const std::strin
          EnumToString(SharedUtils::GetCurrentPlatform()) + ":" + action;
 }
 
-void CW_GameAnalytics::CrossPromoEvent(AdTypes adType, const std::string& ApplicationName,
-                                       const std::string& action) {
+void CW_GameAnalytics::CrossPromoEvent(AdTypes adType, const std::string& ApplicationName, const std::string& action) {
   AnalyticsSdk::AddDesignEvent(CrossPromoEventId(adType, ApplicationName, action));
   SharedUtils::ShowMessage_CW("GameAnalytics: LumoraAds [" + EnumToString(adType) + "] : " + action +
                               " -> Application Name : " + ApplicationName +

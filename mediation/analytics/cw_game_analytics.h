@@ -3,16 +3,16 @@
 // ads' impressions and clicks into events of the analytics SDK (platform/analytics). It is a component
 // on the mediator's object; the mediator creates it at start-up and forwards to it.
 //
-//   operation                              SDK event                          log line ("Coinwell: " ...)
-//   InitializeAnalytics()                  initialises the SDK                "Setting up GameAnalytics !"
-//   SceneLoadEvent("GamePlay")             progression Start, GamePlay        "GameAnalytics: Scene Started -> Scene Name : GamePlay"
-//   SceneLoadEvent("GamePlay", 3)          progression Start, GamePlay, 3     ... " | Level : 3"
-//   LevelStartEvent("4")                   progression Start, 4               "GameAnalytics: Level Start -> Level : 4"
-//   LevelWinEvent("4")                     progression Complete, 4            "GameAnalytics: Level Win -> Level : 4"
-//   LevelFailedEvent("4")                  progression Fail, 4                "GameAnalytics: Level Fail -> Level : 4"
-//   CrossPromoAdDisplayed(ICON, "Hero City")  design LumroaAds:ICON:Hero City:Google:Displayed
-//        "GameAnalytics: LumoraAds [ICON] : Displayed -> Application Name : Hero City Platform: Google"
-//   CrossPromoAdClicked(...)               the same ending in Clicked
+//   operation                 SDK event                        log line (after "Coinwell: ")
+//   InitializeAnalytics()     initialises the SDK              Setting up GameAnalytics !
+//   SceneLoadEvent("Menu")    progression Start, Menu          GameAnalytics: Scene Started -> Scene Name : Menu
+//   SceneLoadEvent("Menu",3)  progression Start, Menu, 3       the same + " | Level : 3"
+//   LevelStartEvent("4")      progression Start, 4             GameAnalytics: Level Start -> Level : 4
+//   LevelWinEvent("4")        progression Complete, 4          GameAnalytics: Level Win -> Level : 4
+//   LevelFailedEvent("4")     progression Fail, 4              GameAnalytics: Level Fail -> Level : 4
+//   CrossPromoAdDisplayed(ICON, "Hero City")   design LumroaAds:ICON:Hero City:Google:Displayed
+//       GameAnalytics: LumoraAds [ICON] : Displayed -> Application Name : Hero City Platform: Google
+//   CrossPromoAdClicked(...)  the same, ending in Clicked
 //
 // The event always goes to the SDK before its line is logged. The house-ad id is built from the ad
 // type's and the store's member names and is sent as built (the "LumroaAds" spelling is the id the

@@ -60,8 +60,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, vec2 fro
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, vec4 colour,
                            const std::string& caption) {
   engine::Image* background = Box(name, parent, from, to, colour);
-  Label("Text", background->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, caption)
-      ->color = vec4(1.0f);
+  Label("Text", background->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, caption)->color =
+      vec4(1.0f);
   return background->gameObject()->AddComponent<engine::Button>();
 }
 
@@ -76,46 +76,43 @@ engine::Toggle* CheckBox(const std::string& name, engine::Transform* parent, vec
   return toggle;
 }
 
-// Where each part sits, as fractions of the panel.
+// A rect from `from` to `to`, as fractions of its parent.
+struct Span {
+  vec2 from, to;
+};
+
+// Where each part sits, as fractions of the panel (the panel itself as a fraction of the screen).
 struct Layout {
   const char* rootName;
-  vec2 panelFrom, panelTo;
-  vec2 titleFrom, titleTo;
-  vec2 privacyBoxFrom, privacyBoxTo;
-  vec2 privacyTextFrom, privacyTextTo;
-  vec2 privacyButtonFrom, privacyButtonTo;
-  vec2 consentBoxFrom, consentBoxTo;
-  vec2 consentTextFrom, consentTextTo;
-  vec2 acceptFrom, acceptTo;
-  vec2 closeFrom, closeTo;
+  Span panel, title, privacyBox, privacyText, privacyButton, consentBox, consentText, accept, close;
 };
 
 // Landscape: a wide panel, the two buttons side by side at the bottom.
 constexpr Layout kLandscape{
-    "Consent-Dialogue (Landscape)",
-    {0.18f, 0.14f}, {0.82f, 0.86f},
-    {0.05f, 0.84f}, {0.95f, 0.96f},
-    {0.05f, 0.62f}, {0.11f, 0.74f},
-    {0.14f, 0.60f}, {0.70f, 0.76f},
-    {0.72f, 0.62f}, {0.95f, 0.74f},
-    {0.05f, 0.36f}, {0.11f, 0.48f},
-    {0.14f, 0.28f}, {0.95f, 0.56f},
-    {0.52f, 0.05f}, {0.95f, 0.20f},
-    {0.05f, 0.05f}, {0.48f, 0.20f},
+    "Consent-Dialogue (Landscape)",    // root object
+    {{0.18f, 0.14f}, {0.82f, 0.86f}},  // panel
+    {{0.05f, 0.84f}, {0.95f, 0.96f}},  // title
+    {{0.05f, 0.62f}, {0.11f, 0.74f}},  // privacy toggle
+    {{0.14f, 0.60f}, {0.70f, 0.76f}},  // its label
+    {{0.72f, 0.62f}, {0.95f, 0.74f}},  // privacy-page button
+    {{0.05f, 0.36f}, {0.11f, 0.48f}},  // consent toggle
+    {{0.14f, 0.28f}, {0.95f, 0.56f}},  // its label
+    {{0.52f, 0.05f}, {0.95f, 0.20f}},  // accept
+    {{0.05f, 0.05f}, {0.48f, 0.20f}},  // close
 };
 
 // Portrait: a tall panel, the privacy-page button under its row, the buttons stacked.
 constexpr Layout kPortrait{
-    "Consent-Dialogue (Portrait)",
-    {0.06f, 0.18f}, {0.94f, 0.82f},
-    {0.05f, 0.88f}, {0.95f, 0.97f},
-    {0.05f, 0.73f}, {0.15f, 0.80f},
-    {0.18f, 0.70f}, {0.95f, 0.83f},
-    {0.18f, 0.62f}, {0.70f, 0.69f},
-    {0.05f, 0.47f}, {0.15f, 0.54f},
-    {0.18f, 0.36f}, {0.95f, 0.58f},
-    {0.10f, 0.16f}, {0.90f, 0.27f},
-    {0.10f, 0.03f}, {0.90f, 0.13f},
+    "Consent-Dialogue (Portrait)",     // root object
+    {{0.06f, 0.18f}, {0.94f, 0.82f}},  // panel
+    {{0.05f, 0.88f}, {0.95f, 0.97f}},  // title
+    {{0.05f, 0.73f}, {0.15f, 0.80f}},  // privacy toggle
+    {{0.18f, 0.70f}, {0.95f, 0.83f}},  // its label
+    {{0.18f, 0.62f}, {0.70f, 0.69f}},  // privacy-page button
+    {{0.05f, 0.47f}, {0.15f, 0.54f}},  // consent toggle
+    {{0.18f, 0.36f}, {0.95f, 0.58f}},  // its label
+    {{0.10f, 0.16f}, {0.90f, 0.27f}},  // accept
+    {{0.10f, 0.03f}, {0.90f, 0.13f}},  // close
 };
 
 engine::GameObject* BuildDialogue(const Layout& layout, engine::Transform* parent) {
@@ -124,25 +121,26 @@ engine::GameObject* BuildDialogue(const Layout& layout, engine::Transform* paren
   auto* dialogue = root->AddComponent<ConsentDialogue>();
 
   engine::Image* backdrop = Box("Backdrop", root->transform(), vec2(0.0f), vec2(1.0f), kBackdrop);
-  engine::Transform* panel = Box("Panel", backdrop->transform(), layout.panelFrom, layout.panelTo, kPanel)->transform();
-  Label("Title", panel, layout.titleFrom, layout.titleTo, 26, engine::TextAnchor::MiddleCenter, "Your Privacy");
+  engine::Transform* panel =
+      Box("Panel", backdrop->transform(), layout.panel.from, layout.panel.to, kPanel)->transform();
+  Label("Title", panel, layout.title.from, layout.title.to, 26, engine::TextAnchor::MiddleCenter, "Your Privacy");
 
-  engine::Toggle* privacyToggle = CheckBox("PrivacyToggle", panel, layout.privacyBoxFrom, layout.privacyBoxTo, false);
+  engine::Toggle* privacyToggle = CheckBox("PrivacyToggle", panel, layout.privacyBox.from, layout.privacyBox.to, false);
   dialogue->PrivacyToggle = privacyToggle;
-  dialogue->PrivacyText = Label("PrivacyText", panel, layout.privacyTextFrom, layout.privacyTextTo, 18,
+  dialogue->PrivacyText = Label("PrivacyText", panel, layout.privacyText.from, layout.privacyText.to, 18,
                                 engine::TextAnchor::MiddleLeft, "");
   engine::Button* privacyButton =
-      TextButton("PrivacyButton", panel, layout.privacyButtonFrom, layout.privacyButtonTo, kLink, "Privacy Policy");
+      TextButton("PrivacyButton", panel, layout.privacyButton.from, layout.privacyButton.to, kLink, "Privacy Policy");
   dialogue->PrivacyButton = privacyButton;
 
-  dialogue->ConsentToggle = CheckBox("ConsentToggle", panel, layout.consentBoxFrom, layout.consentBoxTo, true);
-  dialogue->ConsentText = Label("ConsentText", panel, layout.consentTextFrom, layout.consentTextTo, 16,
+  dialogue->ConsentToggle = CheckBox("ConsentToggle", panel, layout.consentBox.from, layout.consentBox.to, true);
+  dialogue->ConsentText = Label("ConsentText", panel, layout.consentText.from, layout.consentText.to, 16,
                                 engine::TextAnchor::MiddleLeft, "");
 
-  engine::Button* accept = TextButton("AcceptButton", panel, layout.acceptFrom, layout.acceptTo, kAccept, "Accept");
+  engine::Button* accept = TextButton("AcceptButton", panel, layout.accept.from, layout.accept.to, kAccept, "Accept");
   accept->interactable = false;  // the privacy policy has not been accepted yet
   dialogue->AcceptButton = accept;
-  engine::Button* close = TextButton("CloseButton", panel, layout.closeFrom, layout.closeTo, kClose, "Close");
+  engine::Button* close = TextButton("CloseButton", panel, layout.close.from, layout.close.to, kClose, "Close");
   dialogue->CloseButton = close;
 
   accept->onClick.AddListener(dialogue, &ConsentDialogue::AcceptConsentStatus);

@@ -62,11 +62,11 @@ void CW_PrivacyConsent::InitializeConsent() {
   ConsentDialogue.reset();
   _consent.reset();
 
-  const char* resource = SharedUtils::GameOrientation() == Orientation::Portrait ? kConsentDialoguePortrait
-                                                                                 : kConsentDialogueLandscape;
+  const char* resource =
+      SharedUtils::GameOrientation() == Orientation::Portrait ? kConsentDialoguePortrait : kConsentDialogueLandscape;
   engine::GameObject* dialogue = engine::Resources::Instantiate(resource, transform());
-  auto* component = dialogue != nullptr ? dialogue->GetComponent<::LumoraInteractive::Coinwell::ConsentDialogue>()
-                                        : nullptr;
+  auto* component =
+      dialogue != nullptr ? dialogue->GetComponent<::LumoraInteractive::Coinwell::ConsentDialogue>() : nullptr;
   if (component == nullptr) {
     // Without a dialogue there is nothing to ask: go on as for a hidden one, so ads still start.
     SharedUtils::ShowError_CW("Consent Dialogue could not be created !");

@@ -38,7 +38,7 @@ class CW_PrivacyConsent : public engine::Component, public IPrivacyConsent {
   static constexpr float kDialogueTimeScale = 0.001f;
 
   engine::Ref<::LumoraInteractive::Coinwell::ConsentDialogue> _consent;  // the dialogue's component
-  engine::Ref<engine::GameObject> ConsentDialogue;                         // the dialogue's object, once created
+  engine::Ref<engine::GameObject> ConsentDialogue;                       // the dialogue's object, once created
   EEARegionStatus Region = EEARegionStatus::Unknown;
 
   void InitializePrivacy() override;

@@ -9,9 +9,7 @@ namespace {
 
 using ::LumoraInteractive::Shared::Brands;
 
-bool IsWebOrigin(std::string_view host) {
-  return host.starts_with("https://") || host.starts_with("http://");
-}
+bool IsWebOrigin(std::string_view host) { return host.starts_with("https://") || host.starts_with("http://"); }
 
 }  // namespace
 

@@ -75,10 +75,14 @@ bool Progression(ProgressionStatus status, std::string_view part1, const std::st
 
 const char* ToString(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Undefined: return "Undefined";
-    case ProgressionStatus::Start: return "Start";
-    case ProgressionStatus::Complete: return "Complete";
-    case ProgressionStatus::Fail: return "Fail";
+    case ProgressionStatus::Undefined:
+      return "Undefined";
+    case ProgressionStatus::Start:
+      return "Start";
+    case ProgressionStatus::Complete:
+      return "Complete";
+    case ProgressionStatus::Fail:
+      return "Fail";
   }
   return "Undefined";
 }

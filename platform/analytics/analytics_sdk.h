@@ -13,7 +13,7 @@
 // Texts are written as given (invalid UTF-8 bytes become U+FFFD, so one bad name never costs the
 // event). The settings' keys are never part of a line.
 //
-// Before Initialize, and for an empty part 1 or design id, an event is refused (false) and nothing is
+// Before Initialize, and for an empty first part or design id, an event is refused (false) and nothing is
 // written, as the real service refuses it. A file that cannot be written logs one warning per run.
 
 #include <cstdint>
@@ -49,8 +49,8 @@ class AnalyticsSdk {
                                   std::string_view progression02);
   static bool AddDesignEvent(std::string_view eventId);
 
-  [[nodiscard]] static std::string FilePath();         // "<persistent data>/analytics.jsonl"
-  [[nodiscard]] static std::string RotatedFilePath();  // the one older file kept, "<FilePath>.1"
+  [[nodiscard]] static std::string FilePath();           // "<persistent data>/analytics.jsonl"
+  [[nodiscard]] static std::string RotatedFilePath();    // the one older file kept, "<FilePath>.1"
   static void SetMaxFileBytes(std::uintmax_t maxBytes);  // tests use a small cap
 
   // Back to "not initialised", the default cap and a fresh sequence; registered with the reset

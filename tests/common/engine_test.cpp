@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 void ResetProcessState() { engine::ResetRegistry::ResetAll(); }
 
 void EngineTest::SetUp() {
+  // Tests never reach a host outside this machine, however the test program was started.
+  setenv("SKYLINE_LOOPBACK_ONLY", "1", 1);
   ResetProcessState();
   std::string tmpl = (fs::temp_directory_path() / "skyline-test-XXXXXX").string();
   char* made = mkdtemp(tmpl.data());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,7 @@ TEST_F(CoinwellWalkTest, RoundRobinOverThreeReadyNetworksShowsPositionsZeroOneTw
   Settings().InterstitialAdSequences = {{IterationTypes::RoundRobin, PlacementNames::LevelComplete, kAVZ}};
   Coinwell* cw = StartWithFakes(true, true, true);
   for (int i = 0; i < 4; ++i) cw->ShowInterstitialAd(PlacementNames::LevelComplete);
-  EXPECT_EQ(Calls(), (Strings{"A.ready?", "A.show", "V.ready?", "V.show", "Z.ready?", "Z.show", "A.ready?",
-                              "A.show"}));
+  EXPECT_EQ(Calls(), (Strings{"A.ready?", "A.show", "V.ready?", "V.show", "Z.ready?", "Z.show", "A.ready?", "A.show"}));
   EXPECT_EQ(cw->InterstitialData.at(0).TurnIndex, 1);
 }
 
@@ -76,6 +76,7 @@ struct TurnCase {
   Strings expectedCalls;
   std::vector<int> expectedTurns;  // every table entry's turn after one walk
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundRobinTurnTest : public CoinwellWalkTest, public testing::WithParamInterface<TurnCase> {};
 
@@ -100,24 +101,24 @@ TEST_P(RoundRobinTurnTest, OneWalkTriesEachNetworkOnceFromTheTurnAndMovesTheTurn
 }
 
 using P = PlacementNames;
-INSTANTIATE_TEST_SUITE_P(
-    Turns, RoundRobinTurnTest,
-    testing::Values(
-        TurnCase{"TurnTwoOnlyOneReady", kAVZ, {P::LevelComplete}, 2, false, true, false,
-                 {"Z.ready?", "A.ready?", "V.ready?", "V.show"}, {0}},
-        TurnCase{"TurnOneNoneReady", kAVZ, {P::LevelComplete}, 1, false, false, false,
-                 {"V.ready?", "Z.ready?", "A.ready?"}, {2}},
-        TurnCase{"ListOfOneStaysAtZero", {Inter::VUNGLEVIDEOINTERSTITIAL}, {P::LevelComplete}, 0, false, true,
-                 false, {"V.ready?", "V.show"}, {0}},
-        TurnCase{"EmptyListNoAttempt", {}, {P::LevelComplete}, 0, true, true, true, {}, {0}},
-        // The lists were replaced after the table was built:
-        TurnCase{"NoEntryWalksFromZeroAndAdvancesNothing", kAVZ, {P::MainMenu}, 2, false,
-                 false, true, {"A.ready?", "V.ready?", "Z.ready?", "Z.show"}, {2}},
-        TurnCase{"EmptyTableWalksFromZero", kAVZ, {}, 0, true, false, false,
-                 {"A.ready?", "A.show"}, {}},
-        TurnCase{"TurnBeyondTheListRestartsAtZero", kAVZ, {P::LevelComplete}, 5, false, true,
-                 false, {"A.ready?", "V.ready?", "V.show"}, {1}}),
+// clang-format off
+// name, list, table placements, stored turn, readiness of A V Z, calls, turns after
+INSTANTIATE_TEST_SUITE_P(Turns, RoundRobinTurnTest, testing::Values(
+    TurnCase{"TurnTwoOnlyOneReady", kAVZ, {P::LevelComplete}, 2, false, true, false,
+             {"Z.ready?", "A.ready?", "V.ready?", "V.show"}, {0}},
+    TurnCase{"TurnOneNoneReady", kAVZ, {P::LevelComplete}, 1, false, false, false,
+             {"V.ready?", "Z.ready?", "A.ready?"}, {2}},
+    TurnCase{"ListOfOneStaysAtZero", {Inter::VUNGLEVIDEOINTERSTITIAL}, {P::LevelComplete}, 0, false, true, false,
+             {"V.ready?", "V.show"}, {0}},
+    TurnCase{"EmptyListNoAttempt", {}, {P::LevelComplete}, 0, true, true, true, {}, {0}},
+    // The lists were replaced after the table was built:
+    TurnCase{"NoEntryWalksFromZeroAndAdvancesNothing", kAVZ, {P::MainMenu}, 2, false, false, true,
+             {"A.ready?", "V.ready?", "Z.ready?", "Z.show"}, {2}},
+    TurnCase{"EmptyTableWalksFromZero", kAVZ, {}, 0, true, false, false, {"A.ready?", "A.show"}, {}},
+    TurnCase{"TurnBeyondTheListRestartsAtZero", kAVZ, {P::LevelComplete}, 5, false, true, false,
+             {"A.ready?", "V.ready?", "V.show"}, {1}}),
     [](const testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(CoinwellWalkTest, RoundRobinAdvancesTheLaterOfTwoEntriesForOnePlacement) {
   Settings().InterstitialAdSequences = {{IterationTypes::RoundRobin, PlacementNames::LevelComplete, kAVZ}};
@@ -130,8 +131,9 @@ TEST_F(CoinwellWalkTest, RoundRobinAdvancesTheLaterOfTwoEntriesForOnePlacement) 
 }
 
 TEST_F(CoinwellWalkTest, ValuesWithoutAnAdapterFailWithALineAndTouchNoNetwork) {
-  Settings().BannerAdSequences = {{IterationTypes::Sequential, P::LevelSelection,
-                                   std::vector<Banner>{Banner::NONE, Banner::ZENTROADSBANNER, static_cast<Banner>(42)}}};
+  Settings().BannerAdSequences = {
+      {IterationTypes::Sequential, P::LevelSelection,
+       std::vector<Banner>{Banner::NONE, Banner::ZENTROADSBANNER, static_cast<Banner>(42)}}};
   Settings().InterstitialAdSequences = {
       {IterationTypes::Sequential, P::LevelSelection, std::vector<Inter>{Inter::NONE, static_cast<Inter>(1)}}};
   Coinwell* cw = StartWithFakes(true, true, true);
@@ -170,7 +172,8 @@ TEST_F(CoinwellWalkTest, AMissingSequenceLogsItsErrorAndChangesNoCounter) {
 
 TEST_F(CoinwellWalkTest, BeforeStartUpEveryNetworkCountsAsNotReady) {
   Settings().InterstitialAdSequences = {
-      {IterationTypes::RoundRobin, P::MainMenu, std::vector<Inter>{Inter::FACEBOOKINTERSTITIAL, Inter::VUNGLEVIDEOINTERSTITIAL}}};
+      {IterationTypes::RoundRobin, P::MainMenu,
+       std::vector<Inter>{Inter::FACEBOOKINTERSTITIAL, Inter::VUNGLEVIDEOINTERSTITIAL}}};
   Settings().RewardedAdSequences = {
       {IterationTypes::Sequential, P::MainMenu, std::vector<Rewarded>{Rewarded::FACEBOOKREWARDEDVIDEO}}};
   Coinwell* cw = MakeMediator();
@@ -189,6 +192,7 @@ struct AvailabilityCase {
   bool expected;
   Strings expectedCalls;
 };
+void PrintTo(const AvailabilityCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardedAvailabilityTest : public CoinwellWalkTest, public testing::WithParamInterface<AvailabilityCase> {};
 
@@ -201,19 +205,20 @@ TEST_P(RewardedAvailabilityTest, StopsAtTheFirstReadyNetworkOrAtNone) {
   EXPECT_EQ(LogCount("Coinwell: Checking Rewarded Video availability for placement: LevelFailed"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, RewardedAvailabilityTest,
-    testing::Values(
-        AvailabilityCase{"ReadyVungleFirst", {Rewarded::VUNGLEREWARDEDVIDEO, Rewarded::ZENTROADSREWARDEDVIDEO}, true,
-                         {"V.ready?"}},
-        AvailabilityCase{"LeadingNone", {Rewarded::NONE, Rewarded::VUNGLEREWARDEDVIDEO}, false, {}},
-        AvailabilityCase{"NoneAfterAnUnreadyOne", {Rewarded::ZENTROADSREWARDEDVIDEO, Rewarded::NONE,
-                                                    Rewarded::VUNGLEREWARDEDVIDEO}, false, {"Z.ready?"}},
-        AvailabilityCase{"UnknownValuesAreSkipped", {static_cast<Rewarded>(1), Rewarded::VUNGLEREWARDEDVIDEO},
-                         true, {"V.ready?"}},
-        AvailabilityCase{"NothingReady", {Rewarded::ADCOLONYREWARDEDVIDEO, Rewarded::ZENTROADSREWARDEDVIDEO},
-                         false, {"A.ready?", "Z.ready?"}}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Lists, RewardedAvailabilityTest, testing::Values(
+    AvailabilityCase{"ReadyVungleFirst", {Rewarded::VUNGLEREWARDEDVIDEO, Rewarded::ZENTROADSREWARDEDVIDEO}, true,
+                     {"V.ready?"}},
+    AvailabilityCase{"LeadingNone", {Rewarded::NONE, Rewarded::VUNGLEREWARDEDVIDEO}, false, {}},
+    AvailabilityCase{"NoneAfterAnUnreadyOne",
+                     {Rewarded::ZENTROADSREWARDEDVIDEO, Rewarded::NONE, Rewarded::VUNGLEREWARDEDVIDEO}, false,
+                     {"Z.ready?"}},
+    AvailabilityCase{"UnknownValuesAreSkipped", {static_cast<Rewarded>(1), Rewarded::VUNGLEREWARDEDVIDEO}, true,
+                     {"V.ready?"}},
+    AvailabilityCase{"NothingReady", {Rewarded::ADCOLONYREWARDEDVIDEO, Rewarded::ZENTROADSREWARDEDVIDEO}, false,
+                     {"A.ready?", "Z.ready?"}}),
     [](const testing::TestParamInfo<AvailabilityCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(CoinwellWalkTest, RewardedAvailabilityWithoutASequenceIsFalseWithItsError) {
   Coinwell* cw = StartWithFakes(true, true, true);
@@ -223,9 +228,9 @@ TEST_F(CoinwellWalkTest, RewardedAvailabilityWithoutASequenceIsFalseWithItsError
 }
 
 TEST_F(CoinwellWalkTest, HidingBannersByPlacementHidesEachListedAdapterAsOftenAsListed) {
-  Settings().BannerAdSequences = {
-      {IterationTypes::Sequential, P::PauseScreen,
-       std::vector<Banner>{Banner::INMOBIBANNER, Banner::ZENTROADSBANNER, Banner::APPLOVINBANNER, Banner::INMOBIBANNER}}};
+  Settings().BannerAdSequences = {{IterationTypes::Sequential, P::PauseScreen,
+                                   std::vector<Banner>{Banner::INMOBIBANNER, Banner::ZENTROADSBANNER,
+                                                       Banner::APPLOVINBANNER, Banner::INMOBIBANNER}}};
   Coinwell* cw = StartWithFakes(true, true, true);
   Install<FakeBanner<CW_AppLovin>>(cw, cw->_AppLovin, "L", true);
   Install<FakeBanner<CW_InMobi>>(cw, cw->_InMobi, "M", true);

@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "mediation/coinwell.h"
+#include "mediation/cross_promo_contract.h"
 #include "mediation/cw_settings.h"
 #include "platform/ads/ad_network_sim.h"
 #include "project/shared_utils.h"
@@ -63,11 +64,33 @@ class FakeBanner : public FakeFullscreen<Base> {
   void HideBanner() override { Calls().push_back(this->label + ".hide"); }
 };
 
+// The cross-promotion system as far as the mediator sees it; `fetched` stands for its start-up fetch.
+class FakeCrossPromo : public engine::Component, public ICrossPromotion {
+ public:
+  bool fetched = false;
+  std::vector<std::string> calls;
+  void LumoraAdsInit() override { calls.push_back("init"); }
+  bool IsFetchCompleted() const override { return fetched; }
+  void ShowIcon() override { calls.push_back("icon"); }
+  void ShowBanner() override { calls.push_back("banner"); }
+  void ShowInterstitial() override { calls.push_back("interstitial"); }
+  void ShowVideo() override { calls.push_back("video"); }
+  void ShowNativeAd() override { calls.push_back("native"); }
+  void ShowVideoWithPosition(float x, float y) override {
+    calls.push_back("video@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+  }
+  void ShowNativeAdWithPosition(float x, float y) override {
+    calls.push_back("native@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+  }
+  void DestroyAd(AdTypes t) override { calls.push_back("destroy " + ToString(t)); }
+};
+
 class MediationTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     Calls().clear();
+    SharedUtils::EnsureResetRegistered();  // the switches set below go back after each test
     SharedUtils::EnableLogs = true;
     CWSettings::SetInstanceForTests(CWSettings{});
     platform::ads::SetConfig(platform::ads::DefaultConfig());
@@ -85,9 +108,10 @@ class MediationTest : public testing_support::EngineTest {
   }
 
   static Coinwell* MakeMediator() { return engine::GameObject::Create("Coinwell")->AddComponent<Coinwell>(); }
+  // Starts the mediator proper, as the consent step's first hide does.
   static Coinwell* StartMediator() {
     Coinwell* mediator = MakeMediator();
-    mediator->Init();
+    mediator->InitializeCW();
     return mediator;
   }
 

@@ -1,0 +1,162 @@
+// The AdColony adapter against its simulated SDK: configuration with zones before any request, the
+// set-up re-run by requests made before the configuration, and what opened, expiring and granted
+// rewards lead to.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ads/adcolony_sdk.h"
+#include "tests/mediation/adapter_fixture.h"
+
+namespace mediation_test {
+namespace {
+
+namespace ac = platform::ads::adcolony;
+using Strings = std::vector<std::string>;
+
+class AdColonyAdapterTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    GiveIds();
+  }
+  CW_AdColony* Start() {
+    mediator = StartMediator();
+    return mediator->_Adcolony.get();
+  }
+};
+
+struct ZoneCase {
+  const char* name;
+  const char* rewardedZone;
+  Strings zones;  // given to the configuration, and requested once it completes
+  std::size_t rewardedNullLines;
+};
+
+class AdColonyZonesTest : public AdColonyAdapterTest, public testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(AdColonyZonesTest, ConfiguresWithItsZonesAndRequestsOnlyOnceTheSdkAnswers) {
+  Settings().AdColony_Google->RewardedZoneID = GetParam().rewardedZone;
+  CW_AdColony* adColony = Start();
+  EXPECT_EQ(ac::GetProbe().appId, "ac-app");
+  EXPECT_EQ(ac::GetProbe().zoneIds, GetParam().zones);
+  EXPECT_TRUE(ac::GetProbe().requests.empty());
+  EXPECT_EQ(ac::GetProbe().ignoredRequests, 0);  // nothing was asked of the unconfigured SDK
+
+  StepSeconds(1.5f);
+  EXPECT_EQ(LogCount("Coinwell: AdColony Configured !"), 1u);
+  EXPECT_TRUE(adColony->isConfigured);
+  EXPECT_EQ(ac::GetProbe().requests, GetParam().zones);
+  EXPECT_EQ(LogCount("Coinwell: AdColony Rewarded Video Id is NULL"), GetParam().rewardedNullLines);
+  EXPECT_TRUE(adColony->InterstitalAd.has_value());
+  EXPECT_EQ(LogCount("Coinwell: AdColony.Ads.OnRequestInterstitial calledac-inter-zone"), 1u);
+  EXPECT_EQ(LogCount("Coinwell: AdColony : Interstitial Ad Loaded."), 1u);
+  EXPECT_EQ(adColony->RewardedVideo.has_value(), GetParam().rewardedNullLines == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, AdColonyZonesTest,
+                         testing::Values(ZoneCase{"BothZones", "ac-reward-zone", {"ac-inter-zone", "ac-reward-zone"}, 0},
+                                         ZoneCase{"NoRewardedZone", "", {"ac-inter-zone"}, 1}),
+                         [](const testing::TestParamInfo<ZoneCase>& info) { return info.param.name; });
+
+TEST_F(AdColonyAdapterTest, RequestsBeforeTheConfigurationRerunTheSetUpButOneRewardGivesOneCompletion) {
+  CW_AdColony* adColony = Start();
+  EXPECT_FALSE(adColony->IsInterstitialAvailable());
+  EXPECT_FALSE(adColony->IsRewardedVideoAvailable());
+  EXPECT_EQ(ac::GetProbe().configureCalls, 3);
+  EXPECT_EQ(LogCount("Coinwell: Setting up AdColony !"), 3u);
+  StepSeconds(1.5f);
+  ASSERT_TRUE(adColony->IsRewardedVideoAvailable());
+  EXPECT_EQ(LogCount("Coinwell: AdColony : Rewarded Video Loaded."), 1u);
+
+  ASSERT_TRUE(adColony->ShowRewardedVideo(PlacementNames::LevelFailed));
+  CloseAd();
+
+  EXPECT_EQ(completions, std::vector<PlacementNames>{PlacementNames::LevelFailed});
+  EXPECT_EQ(LogCount("Coinwell: AdColony: Rewarded Video was completed."), 1u);
+  StepSeconds(1.0f);
+  EXPECT_TRUE(adColony->IsRewardedVideoAvailable());  // the next one, requested after the reward
+}
+
+TEST_F(AdColonyAdapterTest, AnOpenedInterstitialRequestsTheNextWhileItIsStillOnScreen) {
+  CW_AdColony* adColony = Start();
+  StepSeconds(1.5f);
+  const std::size_t requestsBefore = ac::GetProbe().requests.size();
+  ASSERT_TRUE(adColony->ShowInterstitial());
+  Step(2);
+
+  EXPECT_EQ(LogCount("Coinwell: AdColony.Ads.OnOpened called"), 1u);
+  EXPECT_EQ(ac::GetProbe().requests.size(), requestsBefore + 1);
+  EXPECT_FALSE(adColony->InterstitalAd.has_value());  // the shown one is forgotten
+  StepSeconds(1.0f);
+  EXPECT_TRUE(adColony->InterstitalAd.has_value());
+  EXPECT_TRUE(platform::ads::TopShownAd().has_value());
+  CloseAd();
+  EXPECT_EQ(ac::GetProbe().requests.size(), requestsBefore + 1);  // closing asks for nothing more
+}
+
+TEST_F(AdColonyAdapterTest, AnExpiringAdOfEitherZoneIsRequestedAgain) {
+  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+    TuneFormat(Network::AdColony, f, [](platform::ads::FormatBehaviour& b) { b.validFor = 1.0f; });
+  }
+  CW_AdColony* adColony = Start();
+  StepSeconds(2.5f);  // loaded at 0.7 s, expired at 1.7 s, loaded again at 2.2 s
+
+  EXPECT_EQ(LogCount("Coinwell: AdColony.Ads.OnExpiring called"), 2u);
+  EXPECT_EQ(LogCount("Coinwell: Requesting AdColony Interstitial."), 2u);
+  EXPECT_EQ(LogCount("Coinwell: Requesting AdColony Rewarded Video."), 2u);
+  ASSERT_TRUE(adColony->ShowRewardedVideo(PlacementNames::MainMenu));  // a live video, not the expired one
+  EXPECT_TRUE(platform::ads::TopShownAd().has_value());
+}
+
+TEST_F(AdColonyAdapterTest, AFailedConfigurationIsLoggedAndRetriedByTheNextRequest) {
+  Tune(Network::AdColony, [](platform::ads::NetworkBehaviour& n) { n.configurationFails = true; });
+  CW_AdColony* adColony = Start();
+  StepSeconds(1.0f);
+  EXPECT_EQ(LogCount("Coinwell: AdColony Configuration Failed !"), 1u);
+  EXPECT_FALSE(adColony->isConfigured);
+  EXPECT_TRUE(ac::GetProbe().requests.empty());
+
+  Tune(Network::AdColony, [](platform::ads::NetworkBehaviour& n) { n.configurationFails = false; });
+  EXPECT_FALSE(adColony->IsInterstitialAvailable());
+  EXPECT_EQ(ac::GetProbe().configureCalls, 2);
+  StepSeconds(1.5f);
+  EXPECT_TRUE(adColony->isConfigured);
+  EXPECT_TRUE(adColony->IsInterstitialAvailable());
+}
+
+struct RewardCase {
+  const char* name;
+  RewardedOutcome outcome;
+  std::size_t completions;
+};
+
+class AdColonyRewardTest : public AdColonyAdapterTest, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(AdColonyRewardTest, OnlyAGrantedRewardCompletesAndAPlayedVideoIsNeverOfferedAgain) {
+  SetRewardedOutcome(Network::AdColony, GetParam().outcome, true);
+  CW_AdColony* adColony = Start();
+  StepSeconds(1.5f);
+  ASSERT_TRUE(adColony->ShowRewardedVideo(PlacementNames::LevelComplete));
+  if (platform::ads::TopShownAd()) CloseAd();  // a failed video never came on screen
+  StepSeconds(0.1f);
+
+  EXPECT_EQ(completions, std::vector<PlacementNames>(GetParam().completions, PlacementNames::LevelComplete));
+  EXPECT_FALSE(adColony->IsRewardedVideoAvailable());
+  StepSeconds(1.0f);
+  ASSERT_TRUE(adColony->IsRewardedVideoAvailable());
+  const int showsBefore = ac::GetProbe().shows;
+  EXPECT_TRUE(adColony->ShowRewardedVideo(PlacementNames::LevelComplete));
+  EXPECT_EQ(ac::GetProbe().shows, showsBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, AdColonyRewardTest,
+                         testing::Values(RewardCase{"Finished", RewardedOutcome::Finished, 1},
+                                         RewardCase{"Skipped", RewardedOutcome::Skipped, 0},
+                                         RewardCase{"Failed", RewardedOutcome::Failed, 0}),
+                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mediation_test
