@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "mediation/privacy/region_lookup_settings.h"
 #include "platform/ads/ad_network_sim.h"
 
 int main(int argc, char** argv) {
@@ -24,17 +25,20 @@ int main(int argc, char** argv) {
   float seconds = 3.0f;
   std::string logFile;
   std::string adNetworks;
+  std::string regionUrl;
   app.add_option("--data-dir", dataDir, "Folder for the save file and settings");
   app.add_flag("--headless", headless, "Run without a window, GL or audio device (the only mode until the scenes land)");
   app.add_option("--seconds", seconds, "How long the headless run lasts")->check(CLI::PositiveNumber);
   app.add_option("--log-file", logFile, "Also write the log to this file");
   app.add_option("--ad-networks", adNetworks, "Behaviour of the simulated ad networks (JSON)")
       ->check(CLI::ExistingFile);
+  app.add_option("--region-url", regionUrl, "Address of the region lookup used by the consent step");
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty()) engine::Log::SetLogFile(logFile);
   if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
   if (!adNetworks.empty()) platform::ads::SetConfigPath(adNetworks);
+  if (!regionUrl.empty()) LumoraInteractive::Coinwell::RegionLookupSettings::SetUrl(regionUrl);
   engine::Log::Info("Skyline Heroes " + engine::Application::version + ": the playable scenes are not built yet; "
                     "running the frame loop headless for a few seconds.");
   engine::Log::Info("Data folder: " + engine::Application::persistentDataPath());
