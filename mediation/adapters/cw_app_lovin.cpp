@@ -32,7 +32,7 @@ void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) {
   al::AppLovin::SetHasUserConsent(TrueFalse(SharedUtils::GDPRConsent()));
   al::AppLovin::SetSdkKey(AdIDs.SDKKey);
   al::AppLovin::InitializeSdk();
-  al::AppLovin::SetUnityAdListener(gameObject()->name);
+  al::AppLovin::SetAdListener(gameObject()->name);
   al::AppLovin::PreloadInterstitial();
   al::AppLovin::LoadRewardedInterstitial();
 }

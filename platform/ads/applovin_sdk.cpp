@@ -53,7 +53,7 @@ const Probe& GetProbe() { return S().probe; }
 void AppLovin::SetTestAdsEnabled(const std::string& enabled) { S().probe.testAdsEnabled = enabled; }
 void AppLovin::SetHasUserConsent(const std::string& consent) { S().probe.hasUserConsent = consent; }
 void AppLovin::SetSdkKey(const std::string& key) { S().probe.sdkKey = key; }
-void AppLovin::SetUnityAdListener(const std::string& objectName) { S().probe.receiverName = objectName; }
+void AppLovin::SetAdListener(const std::string& objectName) { S().probe.receiverName = objectName; }
 
 void AppLovin::InitializeSdk() {
   State& s = S();

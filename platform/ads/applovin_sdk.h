@@ -51,7 +51,7 @@ class AppLovin {
   // Starts the SDK. Calling it again once started re-starts an interstitial preload when none is
   // loaded or loading.
   static void InitializeSdk();
-  static void SetUnityAdListener(const std::string& objectName);  // the receiver object's name
+  static void SetAdListener(const std::string& objectName);  // the receiver object's name
 
   static void PreloadInterstitial();  // ignored while one is loaded or loading
   [[nodiscard]] static bool HasPreloadedInterstitial();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct ZoneCase {
   Strings zones;  // given to the configuration, and requested once it completes
   std::size_t rewardedNullLines;
 };
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 
 class AdColonyZonesTest : public AdColonyAdapterTest, public testing::WithParamInterface<ZoneCase> {};
 
@@ -132,6 +134,7 @@ struct RewardCase {
   RewardedOutcome outcome;
   std::size_t completions;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class AdColonyRewardTest : public AdColonyAdapterTest, public testing::WithParamInterface<RewardCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct RewardCase {
   bool rewardFlag;
   std::size_t completions;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class AppLovinRewardTest : public AppLovinAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
@@ -107,6 +109,7 @@ struct TextCase {
   std::size_t interstitialRequests;
   std::size_t rewardedRequests;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class AppLovinEventTextTest : public AppLovinAdapterTest, public testing::WithParamInterface<TextCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/ads/inmobi_sdk.h"
@@ -53,6 +54,7 @@ struct RewardCase {
   bool rewardFlag;
   std::size_t completions;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class InMobiRewardTest : public InMobiAdapterTest, public testing::WithParamInterface<RewardCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/ads/ironsource_sdk.h"
@@ -109,6 +110,7 @@ struct RewardCase {
   RewardedOutcome outcome;
   std::size_t completions;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class IronSourceRewardTest : public IronSourceAdapterTest, public testing::WithParamInterface<RewardCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct RewardCase {
   bool rewardFlag;
   std::size_t completions;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class LeadboltRewardTest : public LeadboltAdapterTest, public testing::WithParamInterface<RewardCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct FinishCase {
   RewardedOutcome outcome;
   std::size_t completions;
 };
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class VungleFinishTest : public VungleAdapterTest, public testing::WithParamInterface<FinishCase> {};
 

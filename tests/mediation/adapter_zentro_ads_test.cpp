@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct ResultCase {
   const char* line;
   std::size_t completions;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class ZentroAdsResultTest : public ZentroAdsAdapterTest, public testing::WithParamInterface<ResultCase> {};
 

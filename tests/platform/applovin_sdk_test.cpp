@@ -24,7 +24,7 @@ class AppLovinSdkTest : public ads_test::AdSimTest {
     AppLovin::SetHasUserConsent("False");
     AppLovin::SetSdkKey("sdk-key");
     AppLovin::InitializeSdk();
-    AppLovin::SetUnityAdListener(receiverName);
+    AppLovin::SetAdListener(receiverName);
   }
 };
 
