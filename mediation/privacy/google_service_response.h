@@ -4,7 +4,8 @@
 //
 //   {"is_request_in_eea_or_unknown": true}     InEEA
 //   {"is_request_in_eea_or_unknown": false}    NotInEEA
-//   empty text, null, or an object without it  Unknown (there is no answer to read), no error
+//   an object without it                       NotInEEA (the flag keeps its default, false)
+//   empty text or null                         Unknown (there is no record to read), no error
 //   not JSON, not an object, a non-boolean     Unknown, with the parser's error text
 
 #include <optional>
@@ -17,9 +18,9 @@
 namespace LumoraInteractive::Coinwell {
 
 struct GoogleServiceResponse {
-  std::optional<bool> is_request_in_eea_or_unknown;  // empty when the reply did not carry it
+  bool is_request_in_eea_or_unknown = false;
 
-  [[nodiscard]] bool IsFromEEA() const { return is_request_in_eea_or_unknown.value_or(false); }
+  [[nodiscard]] bool IsFromEEA() const { return is_request_in_eea_or_unknown; }
 };
 ENGINE_JSON_FIELDS(GoogleServiceResponse, is_request_in_eea_or_unknown)
 

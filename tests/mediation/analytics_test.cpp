@@ -108,6 +108,28 @@ TEST_F(GameAnalyticsTest, EachOperationSendsItsEventThenLogsItsLine) {
     EXPECT_EQ(events.back().at("event_id"), c.eventId);
     EXPECT_EQ(LogCount(c.line), 1u);
   }
+
+  // The event reaches the SDK before the line is logged: with the file unwritable, the SDK's own
+  // warning (once per SDK run, hence the fresh start per case) comes first.
+  fs::remove(AnalyticsSdk::FilePath());
+  fs::create_directories(AnalyticsSdk::FilePath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedUtils::Platform = c.store;
+    AnalyticsSdk::Reset();
+    adapter->InitializeAnalytics();
+    engine::Log::ClearCaptured();
+    c.call(*adapter);
+    std::vector<std::string> texts;
+    for (const engine::LogLine& line : engine::Log::Captured()) texts.push_back(line.text);
+    const auto warning = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+      return text.find("Analytics: could not write") != std::string::npos;
+    });
+    const auto own = std::find(texts.begin(), texts.end(), c.line);
+    ASSERT_NE(warning, texts.end());
+    ASSERT_NE(own, texts.end());
+    EXPECT_LT(warning, own);
+  }
 }
 
 TEST_F(GameAnalyticsTest, ProgressionEventsCarryTheirStatusAndParts) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "mediation/privacy/consent_dialogue.h"
 #include "mediation/privacy/consent_dialogue_prefabs.h"
 #include "mediation/privacy/cw_privacy_consent.h"
+#include "mediation/privacy/privacy_hosts.h"
 #include "mediation/privacy/region_lookup_settings.h"
 #include "project/shared_utils.h"
 #include "tests/common/engine_test.h"
@@ -113,6 +117,9 @@ struct LookupCase {
   bool shown;
 };
 
+// ctest lists a case by its printed value: the name, not the bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 class PrivacyRegionLookupTest : public PrivacyConsentTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(PrivacyRegionLookupTest, SettlesRegionConsentAndDialogue) {
@@ -178,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"FlagNotABoolean", Serve::Reply, 200, R"({"is_request_in_eea_or_unknown": "true"})", 2,
                    EEARegionStatus::Unknown, "", true, 1, false},
         LookupCase{"EmptyReply", Serve::Reply, 200, "", 2, EEARegionStatus::Unknown, "Unknown", false, 1, false},
-        LookupCase{"ReplyWithoutTheFlag", Serve::Reply, 200, "{}", 2, EEARegionStatus::Unknown, "Unknown", false, 1,
+        LookupCase{"NullReply", Serve::Reply, 200, "null", 2, EEARegionStatus::Unknown, "Unknown", false, 1, false},
+        // An object is a record even without the flag, and the flag's default is false.
+        LookupCase{"ReplyWithoutTheFlag", Serve::Reply, 200, "{}", 2, EEARegionStatus::NotInEEA, "NotInEEA", false, 1,
                    false},
         LookupCase{"NoAnswerTimesOut", Serve::Silence, 0, nullptr, 2, EEARegionStatus::Unknown, "", true, 1, false},
         LookupCase{"NoServer", Serve::Refuse, 0, nullptr, kNotStored, EEARegionStatus::Unknown, "", true, 1, false}),
@@ -365,6 +374,36 @@ TEST_F(PrivacyConsentTest, PrivacyPageOpensOnTheBrandsOwnHost) {
     object->GetComponent<ConsentDialogue>()->PrivacyButton->Click();
     EXPECT_EQ(engine::Application::openedURLs(), c.url ? std::vector<std::string>{*c.url} : std::vector<std::string>{});
     EXPECT_EQ(engine::Log::CountContaining("is not configured !"), c.url ? 0u : 1u);
+  }
+}
+
+// The hosts come from their own resource, whatever it holds: a bad entry opens nothing rather than
+// something half-built.
+TEST_F(PrivacyConsentTest, PrivacyHostsResourceIsReadAsGivenAndBadEntriesOpenNothing) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no resource at all
+    std::optional<std::string> url;
+  };
+  const Case cases[] = {
+      {"own host, trailing slash", R"({"Emberline": "https://privacy.emberline.example/"})",
+       "https://privacy.emberline.example/privacy.html"},
+      {"no resource", nullptr, std::nullopt},
+      {"not JSON", R"({"Emberline": "https://emb)", std::nullopt},
+      {"not an object", R"(["https://emberline.example"])", std::nullopt},
+      {"host not a text", R"({"Emberline": 7})", std::nullopt},
+      {"not a web address", R"({"Emberline": "file:///etc/hosts"})", std::nullopt},
+      {"brand missing", R"({"Tidewater": "https://tidewater.example"})", std::nullopt},
+  };
+  const std::string root = dataDir() + "/resources";
+  const std::string file = root + "/LumoraInteractive/Coinwell/PrivacyHosts.json";
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (c.text != nullptr) std::ofstream(file) << c.text;
+    engine::Resources::SetRoot(root);
+    EXPECT_EQ(LumoraInteractive::Coinwell::PrivacyPageURL(Brands::Emberline), c.url);
   }
 }
 

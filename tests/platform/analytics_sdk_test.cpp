@@ -137,6 +137,32 @@ TEST_F(AnalyticsSdkTest, RotatesBeforePassingTheCapAndKeepsOneOlderFile) {
   EXPECT_LT(kept.size(), 40u);
 }
 
+TEST_F(AnalyticsSdkTest, TheShippedCapIsFiveMegabytes) {
+  InitializeWith("", "", "1.0.0");
+  constexpr std::uintmax_t kFiveMegabytes = 5u * 1024u * 1024u;
+  struct Case {
+    const char* name;
+    std::uintmax_t room;  // bytes left under the cap before the event's line
+    bool rotated;
+  };
+  const Case cases[] = {{"the line fits", 1024, false}, {"the line would pass the cap", 16, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(AnalyticsSdk::RotatedFilePath());
+    const std::uintmax_t filled = kFiveMegabytes - c.room;
+    std::ofstream(AnalyticsSdk::FilePath(), std::ios::binary | std::ios::trunc)
+        << std::string(filled - 1, 'x') << '\n';
+    ASSERT_TRUE(AnalyticsSdk::AddDesignEvent("Design:Event"));
+    EXPECT_EQ(fs::exists(AnalyticsSdk::RotatedFilePath()), c.rotated);
+    if (c.rotated) {
+      EXPECT_EQ(fs::file_size(AnalyticsSdk::RotatedFilePath()), filled);
+      EXPECT_EQ(Lines(AnalyticsSdk::FilePath()).size(), 1u);
+    } else {
+      EXPECT_GT(fs::file_size(AnalyticsSdk::FilePath()), filled);
+    }
+  }
+}
+
 TEST_F(AnalyticsSdkTest, AnUnwritableFileWarnsOncePerRun) {
   InitializeWith("", "", "1.0.0");
   fs::create_directories(AnalyticsSdk::FilePath());  // a folder where the file should be
