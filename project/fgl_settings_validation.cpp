@@ -9,12 +9,23 @@
 #include "engine/application.h"
 #include "project/fgl_settings.h"
 
+namespace {
+
+// The length rule is about characters; a UTF-8 continuation byte does not start one.
+std::size_t CharacterCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
 bool FGLSettings::ValidateSignature(const std::string& signature, std::string& errorMessage) const {
   if (signature.empty()) {
     errorMessage = "Please provide your user signature !";
     return false;
   }
-  if (signature.size() <= 34 || signature.size() >= 56) {
+  const std::size_t length = CharacterCount(signature);
+  if (length <= 34 || length >= 56) {
     errorMessage = "Please provide a valid user signature !";
     return false;
   }

@@ -13,7 +13,19 @@
 #include "engine/reset_registry.h"
 
 namespace LumoraInteractive::Shared {
+
+std::int32_t SharedUtils::ProjectID = -1;
+std::string SharedUtils::Signature;
+bool SharedUtils::EnableLogs = false;
+bool SharedUtils::TestAds = false;
+Brands SharedUtils::Brand = Brands::Tidewater;
+Platforms SharedUtils::Platform = Platforms::Google;
+ProjectCategory SharedUtils::Category = ProjectCategory::Action;
+
 namespace {
+
+// Registered at start-up rather than on first use: tests write these fields directly.
+[[maybe_unused]] const bool g_resetRegistered = (SharedUtils::EnsureResetRegistered(), true);
 
 constexpr std::string_view kCoinwellPrefix = "Coinwell: ";
 constexpr std::string_view kForgelinePrefix = "Forgeline: ";
@@ -113,7 +125,9 @@ void SharedUtils::OpenAppURL(const std::string& appID) {
 }
 
 std::string SharedUtils::GetSavePath() {
-  const std::filesystem::path dataFolder(engine::Application::dataPath());
+  std::filesystem::path dataFolder(engine::Application::dataPath());
+  // "…/resources/" names the same folder as "…/resources"; its parent is still the project folder.
+  if (!dataFolder.has_filename()) dataFolder = dataFolder.parent_path();
   const std::string parent = dataFolder.parent_path().string();
   return parent + "/ProjectSettings" + std::string(1, std::filesystem::path::preferred_separator) + "ProjectMeta.asset";
 }

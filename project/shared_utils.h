@@ -22,13 +22,15 @@ class SharedUtils {
   using SyncTypes = ::LumoraInteractive::Shared::SyncTypes;
 
   // --- identity (filled by FGLSettings::OverrideSharedData) ---
-  static inline std::int32_t ProjectID = -1;  // -1: the server has assigned no id
-  static inline std::string Signature;        // the developer's credential: never logged
-  static inline bool EnableLogs = false;      // gate of the six log functions
-  static inline bool TestAds = false;         // ask the ad networks for test ads
-  static inline Brands Brand = Brands::Tidewater;
-  static inline Platforms Platform = Platforms::Google;
-  static inline ProjectCategory Category = ProjectCategory::Action;
+  // Defined in shared_utils.cpp, beside the reset that puts them back: whoever touches one of them
+  // links that file, so no test can change a field that the reset registry does not know about.
+  static std::int32_t ProjectID;  // starts at -1: the server has assigned no id
+  static std::string Signature;   // the developer's credential: never logged
+  static bool EnableLogs;         // gate of the six log functions
+  static bool TestAds;            // ask the ad networks for test ads
+  static Brands Brand;
+  static Platforms Platform;
+  static ProjectCategory Category;
 
   [[nodiscard]] static std::int32_t GetProjectId();
   [[nodiscard]] static Platforms GetCurrentPlatform();

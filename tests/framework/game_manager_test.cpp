@@ -114,7 +114,7 @@ TEST_F(SessionTest, SecondLossReportIsRefused) {
   gm.GameLoose(1);
   EXPECT_EQ(gc->statusChecks, std::vector<int>{1});
   EXPECT_EQ(gm.CurrentGameState, GameState::GameLoose);
-  EXPECT_EQ(LogCount("Game loose is being called multiple times !"), 1u);
+  EXPECT_EQ(WarningCount("Game loose is being called multiple times !"), 1u);
 }
 
 TEST_F(SessionTest, ReportsWithoutAControllerDoNothingQuietly) {
@@ -146,7 +146,7 @@ TEST_F(SessionTest, DemoButtonsForwardToTheSession) {
   EXPECT_EQ(gc->statusChecks, (std::vector<int>{0, 2}));
 
   demo->OpenStore();
-  EXPECT_EQ(LogCount("StoreManager Instace not found !"), 1u);
+  EXPECT_EQ(WarningCount("StoreManager Instace not found !"), 1u);
   engine::GameObject::Create("Store")->AddComponent<FGL_StoreManager>();
   demo->OpenStore();
   EXPECT_EQ(LogCount("StoreManager Instace not found !"), 1u);

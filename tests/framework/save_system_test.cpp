@@ -178,7 +178,7 @@ TEST_F(SaveSystemTest, EditsToProgressResetEverything) {
     LoadFresh();
     ExpectDefaults(*SaveData::Instance);
     EXPECT_EQ(ReadSave(), kDefaultFile);
-    EXPECT_EQ(LogCount(kTampered), 1u);
+    EXPECT_EQ(WarningCount(kTampered), 1u);
     EXPECT_FALSE(engine::Files::Exists(SavePath() + ".corrupt"));
   }
 }
@@ -202,7 +202,7 @@ TEST_F(SaveSystemTest, UnreadableFileIsMovedAsideThenReset) {
     ExpectDefaults(*SaveData::Instance);
     EXPECT_EQ(ReadSave(), kDefaultFile);
     EXPECT_EQ(engine::Files::ReadAllText(SavePath() + ".corrupt").value_or("<missing>"), text);
-    EXPECT_EQ(LogCount(kTampered), 1u);
+    EXPECT_EQ(WarningCount(kTampered), 1u);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/files.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "framework/game_manager.h"
 #include "framework/level_controller.h"
 #include "framework/save_system.h"
@@ -36,6 +37,15 @@ class SessionTest : public testing_support::EngineTest {
     engine::GameObject* go = engine::GameObject::Create("GameController");
     go->tag = "GameController";
     return go->AddComponent<RecordingController>();
+  }
+
+  // Lines equal to `text` written as engine warnings (not framework lines, not errors).
+  static std::size_t WarningCount(const std::string& text) {
+    std::size_t n = 0;
+    for (const engine::LogLine& line : engine::Log::Captured()) {
+      n += line.level == engine::LogLevel::Warning && line.text == text ? 1 : 0;
+    }
+    return n;
   }
 
   static std::string SavePath() { return FGL_SaveSystem::GetSavePath(); }

@@ -55,14 +55,20 @@ void ExpectDefaults(const FGLSettings& s) {
 }
 
 TEST_F(FGLSettingsAssetTest, MissingMalformedOrWronglyTypedAssetGivesDefaults) {
-  const char* cases[] = {nullptr, "{ \"PlayableLevels\": 4, ", "{ \"PlayableLevels\": \"four\", \"ProjectID\": 9 }",
-                         "[1, 2]", ""};
+  const char* cases[] = {nullptr,
+                         "{ \"PlayableLevels\": 4, ",
+                         "{ \"PlayableLevels\": \"four\", \"ProjectID\": 9 }",
+                         "[1, 2]",
+                         "",
+                         // The parser's own message would quote the unterminated signature.
+                         "{ \"ProjectID\": 9, \"UserSignature\": \"sig-stays-private-0123456789abcdef}"};
   for (const char* text : cases) {
     SCOPED_TRACE(text == nullptr ? "(no asset)" : text);
     if (text != nullptr) WriteAsset(text);
     testing_support::ResetProcessState();
     engine::Resources::SetRoot(root_);
     ExpectDefaults(FGLSettings::Instance());
+    EXPECT_FALSE(LogHas("sig-stays-private"));
   }
 }
 
@@ -204,18 +210,22 @@ TEST_F(FGLSettingsTest, RateUsLinksFromTheBuild) {
 
 TEST_F(FGLSettingsTest, SignatureLengthRule) {
   const FGLSettings s;
-  const std::pair<std::size_t, const char*> cases[] = {
-      {0, "Please provide your user signature !"},
-      {34, "Please provide a valid user signature !"},
-      {35, nullptr},
-      {55, nullptr},
-      {56, "Please provide a valid user signature !"},
+  const std::string accented = "\xC3\xA9";  // one character, two bytes
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "Please provide your user signature !"},
+      {std::string(34, 'x'), "Please provide a valid user signature !"},
+      {std::string(35, 'x'), nullptr},
+      {std::string(55, 'x'), nullptr},
+      {std::string(56, 'x'), "Please provide a valid user signature !"},
+      {std::string(34, 'x') + accented, nullptr},  // 35 characters in 36 bytes
+      {std::string(54, 'x') + accented, nullptr},  // 55 characters in 56 bytes
+      {std::string(33, 'x') + accented, "Please provide a valid user signature !"},
   };
-  for (const auto& [length, message] : cases) {
+  for (const auto& [signature, message] : cases) {
     std::string error;
-    EXPECT_EQ(s.ValidateSignature(std::string(length, 'x'), error), message == nullptr) << length;
+    EXPECT_EQ(s.ValidateSignature(signature, error), message == nullptr) << signature.size() << " bytes";
     if (message != nullptr) {
-      EXPECT_EQ(error, message) << length;
+      EXPECT_EQ(error, message) << signature.size() << " bytes";
     }
   }
 }

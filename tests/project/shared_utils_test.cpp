@@ -62,6 +62,14 @@ TEST_F(SharedUtilsTest, FieldsStartFreshInEveryTest) {
   EXPECT_EQ(SharedUtils::ProjectID, -1);
   EXPECT_FALSE(SharedUtils::EnableLogs);
   EXPECT_TRUE(SharedUtils::Signature.empty());
+
+  // Written directly, before any SharedUtils function has run in this process (ctest starts one per
+  // test): the process reset still knows the fields.
+  SharedUtils::TestAds = true;
+  SharedUtils::Platform = Platforms::Amazon;
+  testing_support::ResetProcessState();
+  EXPECT_FALSE(SharedUtils::TestAds);
+  EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
 }
 
 TEST_F(SharedUtilsTest, ReplyErrorWords) {
@@ -153,7 +161,10 @@ class ProjectMetaTest : public SharedUtilsTest {
 };
 
 TEST_F(ProjectMetaTest, AbsentFileMeansNotSynced) {
-  EXPECT_EQ(SharedUtils::GetSavePath(), dataDir() + "/ProjectSettings/ProjectMeta.asset");
+  for (const std::string& root : {dataDir() + "/resources", dataDir() + "/resources/"}) {
+    engine::Resources::SetRoot(root);
+    EXPECT_EQ(SharedUtils::GetSavePath(), dataDir() + "/ProjectSettings/ProjectMeta.asset") << root;
+  }
   EXPECT_FALSE(SharedUtils::GetMeta().has_value());
   EXPECT_FALSE(SharedUtils::IsSynced(SyncTypes::Project, "Google", false));
 }
