@@ -99,6 +99,18 @@ TEST_F(AdColonyAdapterTest, AnOpenedInterstitialRequestsTheNextWhileItIsStillOnS
   EXPECT_EQ(ac::GetProbe().requests.size(), requestsBefore + 1);  // closing asks for nothing more
 }
 
+TEST_F(AdColonyAdapterTest, AnInterstitialTheSdkRefusesToShowIsNotReportedShownAndIsReplaced) {
+  CW_AdColony* adColony = Start();
+  StepSeconds(1.5f);
+  ASSERT_TRUE(adColony->ShowInterstitial());
+  const std::size_t requestsBefore = ac::GetProbe().requests.size();
+  EXPECT_FALSE(adColony->ShowInterstitial());  // the same handle, before the opened notification
+  EXPECT_EQ(ac::GetProbe().shows, 1);
+  EXPECT_EQ(LogCount("Coinwell: Displaying AdColony Interstitial."), 1u);
+  EXPECT_EQ(ac::GetProbe().requests.size(), requestsBefore + 1);
+  EXPECT_FALSE(adColony->InterstitalAd.has_value());
+}
+
 TEST_F(AdColonyAdapterTest, AnExpiringAdOfEitherZoneIsRequestedAgain) {
   for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {
     TuneFormat(Network::AdColony, f, [](platform::ads::FormatBehaviour& b) { b.validFor = 1.0f; });

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AppLovinRewardTest,
 struct TextCase {
   const char* name;
   const char* text;
+  const char* line;  // the adapter's own line for the deciding marker; empty when nothing decides
   bool bannerLoaded;
   std::size_t completions;
   std::size_t interstitialRequests;
@@ -121,19 +122,25 @@ TEST_P(AppLovinEventTextTest, TheFirstMatchingMarkerDecides) {
   EXPECT_EQ(completions.size(), GetParam().completions);
   EXPECT_EQ(LogCount("Coinwell: Requesting AppLovin Interstitial."), GetParam().interstitialRequests);
   EXPECT_EQ(LogCount("Coinwell: Requesting AppLovin Rewarded Video."), GetParam().rewardedRequests);
-  if (!GetParam().bannerLoaded && GetParam().completions + GetParam().interstitialRequests + GetParam().rewardedRequests == 0) {
+  if (*GetParam().line == '\0') {
     EXPECT_TRUE(engine::Log::Captured().empty());
+  } else {
+    EXPECT_EQ(LogCount(std::string("Coinwell: ") + GetParam().line), 1u);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AppLovinEventTextTest,
-    testing::Values(TextCase{"BannerMarkerInsideLongerText", "ev:LOADEDBANNER:0", true, 0, 0, 0},
-                    TextCase{"InterstitialLoadedIsNotAMarker", "LOADEDINTER", false, 0, 0, 0},
-                    TextCase{"DisplayedRewardedIsNotAMarker", "DISPLAYEDREWARDED", false, 0, 0, 0},
-                    TextCase{"HiddenInterBeatsRewardApproved", "REWARDAPPROVEDINFO|HIDDENINTER", false, 0, 1, 0},
-                    TextCase{"RewardApprovedBeatsHiddenRewarded", "HIDDENREWARDED|REWARDAPPROVEDINFO", false, 1, 0, 0},
-                    TextCase{"HiddenRewardedAlone", "HIDDENREWARDED", false, 0, 0, 1}),
+    testing::Values(
+        TextCase{"BannerMarkerInsideLongerText", "ev:LOADEDBANNER:0", "Applovin: Banner Ad Loaded.", true, 0, 0, 0},
+        TextCase{"BannerLoadFailedIsNoLoad", "LOADBANNERFAILED", "Applovin: Banner Ad Load Failed.", false, 0, 0, 0},
+        TextCase{"InterstitialLoadedIsNotAMarker", "LOADEDINTER", "", false, 0, 0, 0},
+        TextCase{"DisplayedRewardedIsNotAMarker", "DISPLAYEDREWARDED", "", false, 0, 0, 0},
+        TextCase{"HiddenInterBeatsRewardApproved", "REWARDAPPROVEDINFO|HIDDENINTER",
+                 "Applovin: Interstitial Ad Hidden.", false, 0, 1, 0},
+        TextCase{"RewardApprovedBeatsHiddenRewarded", "HIDDENREWARDED|REWARDAPPROVEDINFO",
+                 "Applovin: Rewarded Ad Shown.", false, 1, 0, 0},
+        TextCase{"HiddenRewardedAlone", "HIDDENREWARDED", "Applovin: Rewarded Ad Hidden.", false, 0, 0, 1}),
     [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -42,12 +42,14 @@ TEST_F(IronSourceAdapterTest, InitialisationAddsTheListenerStartsTheSdkAndReques
 }
 
 struct BannerCase {
+  const char* name;
   BannerSizes size;
   BannerPositions position;
   is::BannerSize sdkSize;
   is::BannerPosition sdkPosition;
   platform::ads::BannerPosition strip;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class IronSourceBannerTest : public IronSourceAdapterTest, public testing::WithParamInterface<BannerCase> {};
 
@@ -75,10 +77,13 @@ TEST_P(IronSourceBannerTest, LoadsHiddenShowsWhereConfiguredAndHidingDestroysAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndPositions, IronSourceBannerTest,
-                         testing::Values(BannerCase{BannerSizes::STANDARD, BannerPositions::BOTTOM, is::BannerSize::BANNER,
-                                                    is::BannerPosition::BOTTOM, platform::ads::BannerPosition::Bottom},
-                                         BannerCase{BannerSizes::SMART, BannerPositions::TOP, is::BannerSize::SMART,
-                                                    is::BannerPosition::TOP, platform::ads::BannerPosition::Top}));
+                         testing::Values(BannerCase{"StandardAtBottom", BannerSizes::STANDARD, BannerPositions::BOTTOM,
+                                                    is::BannerSize::BANNER, is::BannerPosition::BOTTOM,
+                                                    platform::ads::BannerPosition::Bottom},
+                                         BannerCase{"SmartAtTop", BannerSizes::SMART, BannerPositions::TOP,
+                                                    is::BannerSize::SMART, is::BannerPosition::TOP,
+                                                    platform::ads::BannerPosition::Top}),
+                         [](const testing::TestParamInfo<BannerCase>& info) { return info.param.name; });
 
 TEST_F(IronSourceAdapterTest, AFailedBannerLoadLogsTheErrorsTextForm) {
   TuneFormat(Network::IronSource, AdFormat::Banner, [](platform::ads::FormatBehaviour& b) {
@@ -103,6 +108,18 @@ TEST_F(IronSourceAdapterTest, AShownInterstitialStaysFlaggedUntilItsCloseRequest
   EXPECT_FALSE(ironSource->isInterstitialLoaded);
   StepSeconds(1.0f);
   EXPECT_TRUE(ironSource->IsInterstitialAvailable());
+}
+
+TEST_F(IronSourceAdapterTest, WithoutARewardedVideoTheReadyTestOnlyLogsARequestAndNothingShows) {
+  TuneFormat(Network::IronSource, AdFormat::Rewarded, [](platform::ads::FormatBehaviour& b) { b.fill = 0.0f; });
+  CW_IronSource* ironSource = StartIronSource();
+  const int sdkLoads = Loads(AdFormat::Rewarded);
+  EXPECT_FALSE(ironSource->IsRewardedVideoAvailable());
+  EXPECT_EQ(LogCount("Coinwell: Requesting IronSource Rewarded Video."), 1u);
+  EXPECT_EQ(Loads(AdFormat::Rewarded), sdkLoads);  // the SDK's own retries are all there is
+  EXPECT_FALSE(ironSource->ShowRewardedVideo(PlacementNames::PauseScreen));
+  EXPECT_EQ(LogCount("Coinwell: Showing IronSource Rewarded Video."), 0u);
+  EXPECT_FALSE(platform::ads::TopShownAd().has_value());
 }
 
 struct RewardCase {
