@@ -19,8 +19,11 @@
 // one call in five offers a house ad and the other four show the network interstitial - the screen
 // still shows an ad, only the house ad is rationed. LumoraAdsCounter counts the house ads offered:
 // after each one it goes up by 1, and once it had reached 6 it starts again at 1 and the save file is
-// written at once, so both counters reach the disk at least every sixth house ad even when nothing
-// else saves. Between those writes the raised values wait in memory for the next save.
+// written at once, so both counters reach the disk at least every sixth house ad (the seventh, from a
+// fresh save file's 0) even when nothing else saves. Between those writes the raised values wait in
+// memory for the next save. A house ad that is not ready falls back to the network interstitial and
+// still counts as offered. Without a loaded save file there is nothing to count in, and the call
+// offers the house ad as the first of a cycle would.
 
 #include <string>
 

@@ -6,8 +6,8 @@
 // Life of the mediator:
 //   created      the first one becomes Instance() and survives scene loads; a later one destroys
 //                its own object at creation
-//   Init()       the project-data fetch starts the privacy step; for now it goes straight on to
-//                InitializeCW(), the consent step slots in here
+//   Init()       the project-data fetch starts the privacy step (CW_PrivacyConsent); its first hide
+//                of the consent dialogue calls InitializeCW()
 //   InitializeCW the eight adapters are created and initialised in a fixed order (each before the next
 //                exists), then cross-promotion, analytics and the placement table; once per run
 // Before InitializeCW no adapter exists: every display call finds nothing ready and shows nothing.

@@ -64,17 +64,19 @@ void Walk(const WalkFormat& format, const Sequence* sequence, std::vector<Coinwe
     return;
   }
 
-  if (n == 0) return;
   Coinwell::PlacementData* entry = EntryFor(table, placement);
   int start = entry != nullptr ? entry->TurnIndex : 0;
   // Lists replaced after the table was built can be shorter than the stored turn.
   if (start < 0 || start >= n) start = 0;
-  // The turn moves on before any attempt, whatever the outcome.
+  // The turn moves on before any attempt, whatever the outcome - an empty list included, whose turn
+  // then reads as beyond the list and restarts at 0 next time.
   if (entry != nullptr) entry->TurnIndex = start == n - 1 ? 0 : start + 1;
   int i = start;
   for (;;) {
+    if (i >= n) return;
     if (tryAt(i)) return;
-    const int next = (i == n - 1) ? 0 : i + 1;
+    // From the head the walk simply runs off the end; from further on it wraps round once.
+    const int next = (start != 0 && i == n - 1) ? 0 : i + 1;
     if (next == start) return;  // every network tried once
     i = next;
   }

@@ -83,7 +83,12 @@ bool CW_FacebookAds::ShowBanner() {
     return false;
   }
   Say("Showing Facebook Banner.");
-  bannerAd->Show(bannerPosition);
+  // A loaded banner the network refuses (it has outlived its validity) would otherwise keep the flag
+  // set and never show again: take a fresh one instead.
+  if (!bannerAd->Show(bannerPosition)) {
+    RequestBanner();
+    return false;
+  }
   return true;
 }
 
@@ -185,7 +190,12 @@ bool CW_FacebookAds::ShowRewardedVideo(PlacementNames Placement) {
   }
   Say("Displaying Facebook Rewarded Video.");
   rewardPlacement = Placement;
-  rewardedVideoAd->Show();
+  // Refused (outlived its validity): without a new request the flag would stay set and no rewarded
+  // video from this network could ever play again.
+  if (!rewardedVideoAd->Show()) {
+    RequestRewardedVideo();
+    return false;
+  }
   return true;
 }
 

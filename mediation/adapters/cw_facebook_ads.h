@@ -6,6 +6,10 @@
 // interstitial or rewarded video. Closing a rewarded video is what counts as completing it; the
 // network tells nothing else. No consent value is passed to this SDK.
 //
+// A loaded banner or rewarded video the SDK refuses to show (it has outlived its validity) is
+// replaced by a fresh request and the show answers false; otherwise its flag would stay set and that
+// format would never play again.
+//
 // Test-ads mode replaces every id by the network's placeholder "YOUR_PLACEMENT_ID". Without an id
 // record for the store (and outside test-ads mode) the adapter logs one line and requests nothing.
 //

@@ -50,7 +50,7 @@ class AdsManagerTest : public MediationTest {
     if (state == Mediator::Absent) return;
     mediator = MakeMediator();
     if (state == Mediator::Created) return;
-    mediator->Init();
+    mediator->InitializeCW();  // started, as after the consent step
     Install<FakeFullscreen<CW_Vungle>>(mediator, mediator->_Vungle, "V", true);
     Install<FakeBanner<CW_AppLovin>>(mediator, mediator->_AppLovin, "L", true);
     crossPromo = mediator->gameObject()->AddComponent<FakeCrossPromo>();

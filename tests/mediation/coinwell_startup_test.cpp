@@ -208,10 +208,11 @@ TEST_F(CoinwellStartupTest, StartUpCreatesTheAnalyticsAdapterAndTheForwardsReach
 
 TEST_F(CoinwellStartupTest, InitRunsThePrivacyStepBeforeTheMediatorProper) {
   Coinwell* cw = MakeMediator();
-  engine::PlayerPrefs::SetInt("ConsentGiven", 1);  // stored consent: no lookup, no dialogue
+  engine::PlayerPrefs::SetInt("ConsentGiven", 1);  // stored consent: the failed lookup shows no dialogue
   cw->Init();
   ASSERT_TRUE(cw->_Privacy);
-  EXPECT_TRUE(cw->IsInitialized);
+  EXPECT_FALSE(cw->IsInitialized);  // nothing starts before the lookup has answered
+  ASSERT_TRUE(PumpUntil([&] { return cw->IsInitialized; }));
   EXPECT_TRUE(cw->_FacebookAds);
 }
 

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Turns, RoundRobinTurnTest, testing::Values(
              {"V.ready?", "Z.ready?", "A.ready?"}, {2}},
     TurnCase{"ListOfOneStaysAtZero", {Inter::VUNGLEVIDEOINTERSTITIAL}, {P::LevelComplete}, 0, false, true, false,
              {"V.ready?", "V.show"}, {0}},
-    TurnCase{"EmptyListNoAttempt", {}, {P::LevelComplete}, 0, true, true, true, {}, {0}},
+    // The turn still moves on (to 1, beyond the list, so the next walk restarts at 0).
+    TurnCase{"EmptyListNoAttempt", {}, {P::LevelComplete}, 0, true, true, true, {}, {1}},
     // The lists were replaced after the table was built:
     TurnCase{"NoEntryWalksFromZeroAndAdvancesNothing", kAVZ, {P::MainMenu}, 2, false, false, true,
              {"A.ready?", "V.ready?", "Z.ready?", "Z.show"}, {2}},

@@ -11,6 +11,7 @@
 #include "engine/application.h"
 #include "engine/reset_registry.h"
 #include "engine/resources.h"
+#include "project/project_meta.h"
 #include "tests/mediation/mediation_fixture.h"
 
 namespace mediation_test {
@@ -236,6 +237,65 @@ TEST_F(CWSettingsTest, CanGetIdsNeedsAGoodSignatureAndLeavesTheBrandMessageInErr
   EXPECT_TRUE(s.CanGetIDs());
   s.UserSignature = "";
   EXPECT_FALSE(s.CanGetIDs());
+}
+
+struct SyncCase {
+  const char* name;
+  int projectId;
+  const char* syncedPlatform;  // the meta file's "Project" entry; null: no meta file
+  std::size_t signatureLength;
+  const char* identifier;
+  bool twoBannersForMainMenu, emptyInterstitialList, twoRewardedForMainMenu;
+  bool expected;
+  const char* error;
+};
+
+TEST_F(CWSettingsTest, NetworkDataSyncChecksItsConditionsInOrderAndLeavesTheFirstMessage) {
+  const std::filesystem::path root = std::filesystem::path(dataDir()) / "resources";
+  std::filesystem::create_directories(root);
+  engine::Resources::SetRoot(root.string());  // the meta file sits beside the resources folder
+  const char* brand = "Please choose corret Brand for this project !";
+  // clang-format off
+  const SyncCase cases[] = {
+      // name, id, synced for, signature, identifier, banner dup, empty inter, rewarded dup, result, error
+      {"NoProjectId", -1, "Google", 40, "com.tidewater.a", true, true, false, false, ""},
+      {"NoMetaFile", 7, nullptr, 40, "com.tidewater.a", true, true, false, false, ""},
+      {"SyncedForAnotherStore", 7, "Apple", 40, "com.tidewater.a", true, true, false, false, ""},
+      {"ShortSignature", 7, "Google", 34, "com.tidewater.a", true, true, false, false, ""},
+      {"WrongBrand", 7, "Google", 40, "com.emberline.a", true, true, false, false, brand},
+      {"DuplicatedBanner", 7, "Google", 40, "com.tidewater.a", true, true, false, false,
+       "Placement \"MainMenu\" is defined multiple times !"},
+      {"EmptyInterstitialList", 7, "Google", 40, "com.tidewater.a", false, true, false, false,
+       "No networks defined for Placement \"LevelComplete\" !"},
+      {"RewardedListIsNotChecked", 7, "Google", 40, "com.tidewater.a", false, false, true, true, ""},
+  };
+  // clang-format on
+  for (const SyncCase& c : cases) {
+    std::filesystem::remove_all(std::filesystem::path(dataDir()) / "ProjectSettings");
+    if (c.syncedPlatform != nullptr) {
+      std::filesystem::create_directories(std::filesystem::path(dataDir()) / "ProjectSettings");
+      const LumoraInteractive::Shared::ProjectMeta meta(
+          c.projectId, "1.0", {{"Google", "Icon", true}, {c.syncedPlatform, "Project", false}}, {});
+      std::ofstream(SharedUtils::GetSavePath()) << engine::json::ToJson(meta, true);
+    }
+    SharedUtils::ProjectID = c.projectId;
+    IdentifierGuard guard(c.identifier);
+    CWSettings& s = Settings();
+    s.error.clear();
+    s.UserSignature = std::string(c.signatureLength, 's');
+    s.BannerAdSequences = {{IterationTypes::Sequential, P::MainMenu, std::vector<Banner>{Banner::FACEBOOKBANNER}}};
+    if (c.twoBannersForMainMenu) s.BannerAdSequences.push_back(s.BannerAdSequences.front());
+    s.InterstitialAdSequences = {
+        {IterationTypes::Sequential, P::LevelComplete,
+         c.emptyInterstitialList ? std::vector<Inter>{} : std::vector<Inter>{Inter::FACEBOOKINTERSTITIAL}}};
+    s.RewardedAdSequences = {{IterationTypes::Sequential, P::MainMenu, std::vector<Rewarded>{}}};
+    if (c.twoRewardedForMainMenu) s.RewardedAdSequences.push_back(s.RewardedAdSequences.front());
+
+    EXPECT_EQ(s.CanSyncNetworkData(), c.expected) << c.name;
+    EXPECT_EQ(s.error, c.error) << c.name;
+    const bool syncedHere = c.syncedPlatform != nullptr && std::string(c.syncedPlatform) == "Google";
+    EXPECT_EQ(CWSettings::GetProjectSyncedStatus(), syncedHere ? 1 : -1) << c.name;
+  }
 }
 
 TEST_F(CWSettingsTest, IdSetUpMapsEachStoreRecordFieldToItsNetworkAndResetClearsThem) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,7 @@ TEST_F(FacebookAdsTest, AHiddenBannerIsDisposedAndReRequestedAndTheNextShowUsesT
   EXPECT_EQ(Tally(AdFormat::Banner).disposals, 1);
   EXPECT_EQ(Tally(AdFormat::Banner).loads, 2);
 
-  mediator->ShowBannerAd(PlacementNames::PauseScreen);  // not loaded yet: a failure, no new request
+  mediator->ShowBannerAd(PlacementNames::PauseScreen);  // not loaded yet: a failure (and a fresh request)
   EXPECT_EQ(LogCount("Coinwell: (BANNER) FACEBOOKBANNER Failed to display at PauseScreen"), 1u);
   StepSeconds(1.0f);
   EXPECT_TRUE(platform::ads::ShownBanners().empty());  // loaded hidden
@@ -146,6 +148,50 @@ TEST_F(FacebookAdsTest, AHiddenBannerIsDisposedAndReRequestedAndTheNextShowUsesT
   EXPECT_EQ(platform::ads::ShownBanners().size(), 1u);
   EXPECT_EQ(Tally(AdFormat::Banner).shows, 2);
 }
+
+// A loaded ad that has outlived its validity is refused by the SDK; the adapter must not stay
+// "loaded" for ever but fetch a fresh one that the next show plays.
+struct ExpiredCase {
+  const char* name;
+  AdFormat format;
+  std::function<void(Coinwell*)> show;
+  std::function<bool()> onScreen;
+};
+void PrintTo(const ExpiredCase& c, std::ostream* os) { *os << c.name; }
+
+class FacebookExpiredAdTest : public FacebookAdsTest, public testing::WithParamInterface<ExpiredCase> {};
+
+TEST_P(FacebookExpiredAdTest, ARefusedShowRequestsAFreshAdThatTheNextShowPlays) {
+  const ExpiredCase& c = GetParam();
+  Configure([&c](platform::ads::FormatBehaviour& b, AdFormat f) {
+    if (f == c.format) b.validFor = 2.0f;
+  });
+  Settings().BannerAdSequences = {
+      {IterationTypes::Sequential, PlacementNames::MainMenu, std::vector<Banner>{Banner::FACEBOOKBANNER}}};
+  Settings().RewardedAdSequences = {
+      {IterationTypes::Sequential, PlacementNames::MainMenu, std::vector<Rewarded>{Rewarded::FACEBOOKREWARDEDVIDEO}}};
+  StartLoaded();
+  StepSeconds(1.5f);  // loaded, but no longer valid
+  const int loadsBefore = Tally(c.format).loads;
+
+  c.show(mediator);
+  EXPECT_FALSE(c.onScreen());
+  EXPECT_EQ(Tally(c.format).loads, loadsBefore + 1);
+
+  StepSeconds(1.0f);
+  c.show(mediator);
+  EXPECT_TRUE(c.onScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FacebookExpiredAdTest,
+    testing::Values(ExpiredCase{"Banner", AdFormat::Banner,
+                                [](Coinwell* cw) { cw->ShowBannerAd(PlacementNames::MainMenu); },
+                                [] { return !platform::ads::ShownBanners().empty(); }},
+                    ExpiredCase{"RewardedVideo", AdFormat::Rewarded,
+                                [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::MainMenu); },
+                                [] { return platform::ads::TopShownAd().has_value(); }}),
+    [](const testing::TestParamInfo<ExpiredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FacebookAdsTest, BannerLoadFailureIsLoggedWithTheNetworksText) {
   Configure([](platform::ads::FormatBehaviour& b, AdFormat f) {

@@ -12,9 +12,11 @@
 #include "mediation/coinwell.h"
 #include "mediation/cross_promo_contract.h"
 #include "mediation/cw_settings.h"
+#include "mediation/privacy/region_lookup_settings.h"
 #include "platform/ads/ad_network_sim.h"
 #include "project/shared_utils.h"
 #include "tests/common/engine_test.h"
+#include "tests/common/test_server.h"
 
 namespace mediation_test {
 
@@ -94,6 +96,9 @@ class MediationTest : public testing_support::EngineTest {
     SharedUtils::EnableLogs = true;
     CWSettings::SetInstanceForTests(CWSettings{});
     platform::ads::SetConfig(platform::ads::DefaultConfig());
+    // Init() runs the region lookup: point it at a loopback port where nothing listens.
+    RegionLookupSettings::SetUrl("http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) +
+                                 "/getconfig/pubvendors");
   }
   void TearDown() override {
     Calls().clear();
