@@ -41,7 +41,10 @@ std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes) {
   const int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, comp = 0;
   if (stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) == 0) return DecodeFailed(StbReason());
-  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return DecodeFailed("image too large");
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      static_cast<std::int64_t>(w) * h > kMaxImagePixels) {
+    return DecodeFailed("image too large");
+  }
 
   stbi_set_flip_vertically_on_load_thread(0);
   stbi_uc* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);

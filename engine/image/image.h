@@ -4,6 +4,8 @@
 //
 // Decoding takes outside input, so it never trusts it: anything that is not a PNG or JPG by its
 // signature is refused, and the size in the header is checked before a single pixel is allocated.
+// The area is capped as well as each side: a JPEG of a few hundred bytes can declare 16384 × 16384
+// and would decode (as grey) into gigabytes.
 // Every failure logs "Image could not be decoded: " + the reason and returns null.
 
 #include <cstdint>
@@ -18,7 +20,8 @@
 
 namespace engine {
 
-constexpr int kMaxImageSide = 16384;  // larger sides are refused before decoding
+constexpr int kMaxImageSide = 16384;                 // larger sides are refused before decoding
+constexpr std::int64_t kMaxImagePixels = 4096 * 4096;  // and so are larger areas (64 MB as RGBA)
 
 [[nodiscard]] std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::shared_ptr<Texture> DecodeImage(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "engine/video/video_decoder.h"
 
+#include "engine/image/image.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -78,6 +80,11 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
   rc = avcodec_open2(s.codec, codec, nullptr);
   if (rc < 0) return fail(AvError(rc));
   if (s.codec->width <= 0 || s.codec->height <= 0) return fail("the video has no picture size");
+  // Downloaded clips are outside input: a damaged header must not make us allocate gigabytes.
+  if (s.codec->width > kMaxImageSide || s.codec->height > kMaxImageSide ||
+      static_cast<std::int64_t>(s.codec->width) * s.codec->height > kMaxImagePixels) {
+    return fail("the picture is too large");
+  }
 
   s.frame = av_frame_alloc();
   s.packet = av_packet_alloc();

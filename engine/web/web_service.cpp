@@ -169,6 +169,7 @@ bool WebService::Launch(WebRequest& request, const char* urlText, int hop) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!WebSettings::caBundleFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, WebSettings::caBundleFile.c_str());
   if (loopbackOnly) curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy from the environment either
 
   // The time-out covers the whole request, redirects included.

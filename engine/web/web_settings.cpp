@@ -19,6 +19,9 @@ bool WebSettings::LoopbackOnly() {
 
 void WebSettings::EnsureRegistered() { ResetRegistry::Add("engine::WebSettings", &WebSettings::Reset); }
 
-void WebSettings::Reset() { maxBodyBytes = kDefaultMaxBodyBytes; }
+void WebSettings::Reset() {
+  maxBodyBytes = kDefaultMaxBodyBytes;
+  caBundleFile.clear();
+}
 
 }  // namespace engine

@@ -2,12 +2,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,23 +150,68 @@ int UnusedLoopbackPort() {
   return port;
 }
 
-LoopbackServer::LoopbackServer() {
+bool WriteSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  bool ok = key != nullptr && cert != nullptr;
+  if (ok) {
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    // Clients match an address against the alternative names, not the common name.
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    ok = names != nullptr && X509_add_ext(cert, names, -1) == 1;
+    X509_EXTENSION_free(names);
+    ok = ok && X509_sign(cert, key, EVP_sha256()) > 0;
+  }
+  auto write = [](const std::string& path, auto&& writePem) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = writePem(file) == 1;
+    return std::fclose(file) == 0 && written;
+  };
+  ok = ok && write(certificateFile, [cert](FILE* f) { return PEM_write_X509(f, cert); });
+  ok = ok && write(keyFile, [key](FILE* f) {
+         return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+       });
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return ok;
+}
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { Start(); }
+
+LoopbackServer::LoopbackServer(const std::string& certificateFile, const std::string& keyFile)
+    : server_(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str())), scheme_("https") {
+  Start();
+}
+
+void LoopbackServer::Start() {
   // A client that hangs up mid-reply must not kill the test process.
   std::signal(SIGPIPE, SIG_IGN);
   // One request per connection: no connection lingers in keep-alive when the server stops.
-  server_.set_keep_alive_max_count(1);
-  server_.set_read_timeout(2, 0);
+  server_->set_keep_alive_max_count(1);
+  server_->set_read_timeout(2, 0);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
-  server_.Get(".*", handler);
-  server_.Post(".*", handler);
-  server_.Put(".*", handler);
-  server_.Delete(".*", handler);
-  server_.Patch(".*", handler);
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  server_->Get(".*", handler);
+  server_->Post(".*", handler);
+  server_->Put(".*", handler);
+  server_->Delete(".*", handler);
+  server_->Patch(".*", handler);
+  if (!server_->is_valid()) return;  // an https server without a usable certificate: port stays 0
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() only takes effect on a running server, so the constructor returns once it runs.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+  while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -172,14 +222,16 @@ LoopbackServer::~LoopbackServer() {
     stopping_ = true;
   }
   changed_.notify_all();
-  server_.stop();
-  if (thread_.joinable()) thread_.join();
+  if (thread_.joinable()) {
+    server_->stop();
+    thread_.join();
+  }
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
   std::string p = path;
   if (p.empty() || p.front() != '/') p.insert(p.begin(), '/');
-  return "http://127.0.0.1:" + std::to_string(port_) + p;
+  return scheme_ + "://127.0.0.1:" + std::to_string(port_) + p;
 }
 
 void LoopbackServer::Reply(const std::string& path, int status, std::string body, std::string contentType) {

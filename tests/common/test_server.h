@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,17 +49,23 @@ std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& b
 // A loopback port on which nothing listens (for "connection refused").
 int UnusedLoopbackPort();
 
+// Writes a fresh self-signed certificate for 127.0.0.1 and its private key as PEM files, for an
+// https server that no client trusts unless told to. False when they cannot be made.
+bool WriteSelfSignedCertificate(const std::string& certificateFile, const std::string& keyFile);
+
 class LoopbackServer {
  public:
   using Handler = std::function<void(const RecordedRequest&, httplib::Response&)>;
 
   LoopbackServer();
+  // Serves https with this certificate and key (PEM files) instead of plain http.
+  LoopbackServer(const std::string& certificateFile, const std::string& keyFile);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   [[nodiscard]] int port() const { return port_; }
-  [[nodiscard]] std::string url(const std::string& path) const;  // "http://127.0.0.1:<port>" + path
+  [[nodiscard]] std::string url(const std::string& path) const;  // "http://127.0.0.1:<port>" + path (or https)
   [[nodiscard]] std::string baseUrl() const { return url("/"); }  // with the trailing slash
 
   // Scripts, per exact path (without the query). A later script for a path replaces the earlier one,
@@ -87,11 +94,13 @@ class LoopbackServer {
     std::string contentType;
     Handler handler;
   };
+  void Start();
   void Handle(const httplib::Request& req, httplib::Response& res);
   bool ServeFile(const RecordedRequest& request, httplib::Response& res) const;
   void WaitStoppable(double seconds);
 
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  std::string scheme_ = "http";
   std::thread thread_;
   int port_ = 0;
 

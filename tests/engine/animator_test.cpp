@@ -161,6 +161,26 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheOneTransitionItStarts) {
   EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
+// Sets the trigger from Update and looks at the state in Update and in LateUpdate.
+class PhaseProbe : public Component {
+ public:
+  std::vector<std::string> seen;
+  void Update() override {
+    seen.push_back("Update:" + GetComponent<Animator>()->GetCurrentStateName());
+    GetComponent<Animator>()->SetTrigger("Hit");
+  }
+  void LateUpdate() override { seen.push_back("LateUpdate:" + GetComponent<Animator>()->GetCurrentStateName()); }
+};
+
+TEST_F(AnimatorTest, AnimatorsAdvanceBetweenUpdateAndLateUpdate) {
+  const std::string path = WriteController("Hit", kHitController);
+  GameObject* go = GameObject::Create("phases");
+  ASSERT_TRUE(go->AddComponent<Animator>()->SetController(path));
+  auto* probe = go->AddComponent<PhaseProbe>();
+  Step();
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"Update:Idle", "LateUpdate:Hit"}));
+}
+
 TEST_F(AnimatorTest, BoolTransitionsFollowTheParameterBothWays) {
   Animator* animator = MakeAnimated(WriteController("Hit", kHitController));
   animator->SetBool("Armed", true);

@@ -69,10 +69,31 @@ TEST_F(ImageTest, ImageJpgDecodesToItsSizeAsFourChannels) {
   EXPECT_EQ(p.a, 255);
 }
 
-std::vector<std::uint8_t> WithWidth(std::vector<std::uint8_t> png, std::uint32_t width) {
-  // The IHDR width sits right after the 8-byte signature, the chunk length and "IHDR".
-  for (int i = 0; i < 4; ++i) png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+std::vector<std::uint8_t> WithSize(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+  // The IHDR width and height sit right after the 8-byte signature, the chunk length and "IHDR".
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
   return png;
+}
+
+// A small real JPEG whose frame header claims another size: stb decodes the missing scan data as
+// grey, so without a check it really builds a picture that large.
+std::vector<std::uint8_t> JpegClaiming(const std::string& path, std::uint16_t width, std::uint16_t height) {
+  const std::vector<std::uint8_t> rgb(16 * 16 * 3, 90);
+  EXPECT_NE(stbi_write_jpg(path.c_str(), 16, 16, 3, rgb.data(), 90), 0);
+  std::vector<std::uint8_t> jpg = Files::ReadAllBytes(path).value_or(std::vector<std::uint8_t>{});
+  for (std::size_t i = 0; i + 8 < jpg.size(); ++i) {
+    if (jpg[i] != 0xFF || jpg[i + 1] != 0xC0) continue;  // baseline frame: length, precision, height, width
+    jpg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+    jpg[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+    jpg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+    jpg[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+    return jpg;
+  }
+  ADD_FAILURE() << "no baseline frame header in the written JPEG";
+  return jpg;
 }
 
 TEST_F(ImageTest, ImageBadBytesGiveNullAndTheErrorLine) {
@@ -94,7 +115,10 @@ TEST_F(ImageTest, ImageBadBytesGiveNullAndTheErrorLine) {
       {"truncated png", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), ""},
       {"png header only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8), ""},
       {"jpeg start only", {0xFF, 0xD8, 0xFF, 0xE0, 0x00}, ""},
-      {"absurd width", WithWidth(png, kMaxImageSide + 1), "Image could not be decoded: image too large"},
+      {"absurd width", WithSize(png, kMaxImageSide + 1, 2), "Image could not be decoded: image too large"},
+      {"sides allowed, area too large", WithSize(png, 8192, 8192), "Image could not be decoded: image too large"},
+      {"tiny jpeg claiming a huge picture", JpegClaiming(PathOf("bomb.jpg"), 16384, 16384),
+       "Image could not be decoded: image too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

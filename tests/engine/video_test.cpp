@@ -2,11 +2,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/video/video_player.h"
@@ -34,12 +36,14 @@ class VideoPlayerTest : public testing_support::EngineTest {
  protected:
   // A 64×48 clip of `frames` frames at 25 fps, mpeg4 with B-frames, so the decoder holds the last
   // frames back until it is drained.
-  std::string MakeClip(int frames) {
+  std::string MakeClip(int frames, const std::vector<std::string>& extra = {}) {
     const std::string path = (std::filesystem::path(dataDir()) / "clip.mp4").string();
-    const bool made = RunProgram({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                  "testsrc=size=64x48:rate=25", "-frames:v", std::to_string(frames), "-c:v",
-                                  "mpeg4", "-bf", "2", "-pix_fmt", "yuv420p", path});
-    return made ? path : std::string();
+    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                                     "testsrc=size=64x48:rate=25", "-frames:v", std::to_string(frames), "-c:v",
+                                     "mpeg4", "-bf", "2", "-pix_fmt", "yuv420p"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back(path);
+    return RunProgram(args) ? path : std::string();
   }
 
   VideoPlayer* MakePlayer(const std::string& url) {
@@ -113,6 +117,55 @@ TEST_F(VideoPlayerTest, PauseHoldsTheFrameAndLoopingRaisesLoopPointEachPass) {
   EXPECT_TRUE(player->isPlaying());
   EXPECT_GE(player->frame(), 0);
   EXPECT_LE(player->frame(), 9);
+}
+
+TEST_F(VideoPlayerTest, StopDropsThePictureAndRaisesNothingUntilPlayedAgain) {
+  const std::string clip = MakeClip(10);
+  if (clip.empty()) GTEST_SKIP() << "ffmpeg is not available to make a test clip";
+  VideoPlayer* player = MakePlayer(clip);
+  player->Play();
+  Step(15);
+  ASSERT_GT(player->frame(), 0);
+  player->Stop();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_FALSE(player->isPrepared());
+  EXPECT_EQ(player->frame(), -1);
+  EXPECT_EQ(player->texture(), nullptr);
+  EXPECT_EQ(player->time(), 0.0);
+  Step(60);  // well past where the clip would have ended
+  EXPECT_EQ(loops, 0);
+
+  player->Play();  // from the first frame, and on to the end
+  EXPECT_EQ(player->frame(), 0);
+  ASSERT_NE(player->texture(), nullptr);
+  Step(30);
+  EXPECT_EQ(loops, 1);
+}
+
+// A download cut short: the frames that arrived play, and the end still comes, so whatever waits
+// for it (an ad's close) is never left hanging.
+TEST_F(VideoPlayerTest, ATruncatedFilePlaysWhatItHasAndEnds) {
+  const std::string clip = MakeClip(50, {"-movflags", "+faststart"});  // index first, as streamed files are
+  if (clip.empty()) GTEST_SKIP() << "ffmpeg is not available to make a test clip";
+  const std::string bytes = Files::ReadAllText(clip).value_or("");
+  ASSERT_FALSE(bytes.empty());
+  const std::string cut = (std::filesystem::path(dataDir()) / "cut.mp4").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+  VideoPlayer* player = MakePlayer(cut);
+  player->Play();
+  ASSERT_TRUE(player->isPlaying());
+  EXPECT_NEAR(player->length(), 2.0, 1e-6);  // what the index promises
+  std::int64_t last = -1;
+  for (int i = 0; i < 180 && player->isPlaying(); ++i) {
+    Step();
+    last = std::max(last, player->frame());
+  }
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(loops, 1);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_GT(last, 0);
+  EXPECT_LT(last, 49);
 }
 
 TEST_F(VideoPlayerTest, AMissingOrUndecodableSourceLogsAndPlaysNothing) {

@@ -242,6 +242,59 @@ TEST_F(WebRequestTest, ForbiddenHostsAndSchemesFailInsideSendWithoutTraffic) {
   EXPECT_EQ(Engine::Current().Service<WebService>().activeCount(), 0u);
 }
 
+TEST_F(WebRequestTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  const std::string certificate = dataDir() + "/cert.pem";
+  const std::string key = dataDir() + "/key.pem";
+  ASSERT_TRUE(testing_support::WriteSelfSignedCertificate(certificate, key));
+  LoopbackServer tls(certificate, key);
+  ASSERT_GT(tls.port(), 0);
+  tls.Reply("/secret", 200, "served over tls");
+  {
+    // The server itself works: a client that skips the check gets the page.
+    httplib::SSLClient unchecked("127.0.0.1", tls.port());
+    unchecked.enable_server_certificate_verification(false);
+    const auto reply = unchecked.Get("/secret");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "served over tls");
+  }
+  tls.ClearRequests();
+
+  auto request = WebRequest::Get(tls.url("/secret"));
+  Run(*request);
+  EXPECT_EQ(request->result(), WebResult::ConnectionError);
+  EXPECT_EQ(request->responseCode(), 0);
+  EXPECT_TRUE(request->data().empty());
+  EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+  EXPECT_EQ(tls.requestCount(), 0u);  // refused during the handshake, before any request was sent
+}
+
+TEST_F(WebRequestTest, TrustedHttpsIsReadButNeverRedirectedToHttp) {
+  const std::string certificate = dataDir() + "/cert.pem";
+  const std::string key = dataDir() + "/key.pem";
+  ASSERT_TRUE(testing_support::WriteSelfSignedCertificate(certificate, key));
+  LoopbackServer tls(certificate, key);
+  ASSERT_GT(tls.port(), 0);
+  WebSettings::caBundleFile = certificate;
+  const std::string plain = server.url("/plain");
+  tls.Reply("/page", 200, "secure");
+  tls.ReplyWith("/down", [plain](const testing_support::RecordedRequest&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", plain);
+  });
+  server.Reply("/plain", 200, "plain");
+
+  auto page = WebRequest::Get(tls.url("/page"));
+  Run(*page);
+  EXPECT_EQ(page->result(), WebResult::Success) << page->error();
+  EXPECT_EQ(page->text(), "secure");
+
+  auto down = WebRequest::Get(tls.url("/down"));
+  Run(*down);
+  EXPECT_EQ(down->result(), WebResult::ConnectionError);
+  EXPECT_EQ(down->error(), "Redirect from https to http refused");
+  EXPECT_EQ(server.requestCount("/plain"), 0u);
+}
+
 TEST(WebLoopbackHostTest, OnlyLiteralLoopbackAddressesAndLocalhostCount) {
   for (const char* host : {"127.0.0.1", "127.255.3.4", "localhost", "LocalHost", "localhost.", "[::1]", "::1",
                            "[::ffff:127.0.0.1]"}) {
