@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "mediation/adapters/cw_facebook_native.h"
 #include "platform/ads/facebook_sdk.h"
 
@@ -21,31 +22,12 @@ using glm::vec2;
 // Above the game's own screens, below the SDKs' banners and full-screen overlays.
 constexpr int kNativeViewSortingOrder = 30000;
 
-// One element: a rect given as fractions of its parent (x0, y0) to (x1, y1).
-engine::GameObject* Element(const std::string& name, engine::Transform* parent, vec2 from, vec2 to) {
-  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-  auto* rect = static_cast<engine::RectTransform*>(go->transform());
-  rect->SetAnchors(from, to);
-  rect->SetOffsets(vec2(0.0f), vec2(0.0f));
-  return go;
-}
+using engine::ui_builder::Box;
 
+// Dark text on the light panel.
 engine::Text* Label(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, int fontSize,
                     engine::TextAnchor alignment) {
-  engine::GameObject* go = Element(name, parent, from, to);
-  auto* text = go->AddComponent<engine::Text>();
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  text->color = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
-  text->raycastTarget = false;
-  return text;
-}
-
-engine::Image* Box(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, glm::vec4 colour) {
-  engine::GameObject* go = Element(name, parent, from, to);
-  auto* image = go->AddComponent<engine::Image>();
-  image->color = colour;
-  return image;
+  return engine::ui_builder::Label(name, parent, from, to, fontSize, alignment, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
 }
 
 // Where each part of the panel sits, as fractions of the panel.

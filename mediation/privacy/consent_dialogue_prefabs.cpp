@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/toggle.h"
 #include "mediation/privacy/consent_dialogue.h"
 
@@ -31,38 +32,16 @@ const vec4 kAccept{0.16f, 0.55f, 0.25f, 1.0f};
 const vec4 kClose{0.55f, 0.55f, 0.55f, 1.0f};
 const vec4 kLink{0.16f, 0.36f, 0.75f, 1.0f};
 
-// One element whose rect spans (from) to (to) as fractions of its parent.
-engine::GameObject* Element(const std::string& name, engine::Transform* parent, vec2 from, vec2 to) {
-  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
-  auto* rect = static_cast<engine::RectTransform*>(go->transform());
-  rect->SetAnchors(from, to);
-  rect->SetOffsets(vec2(0.0f), vec2(0.0f));
-  return go;
-}
-
-engine::Image* Box(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, vec4 colour) {
-  auto* image = Element(name, parent, from, to)->AddComponent<engine::Image>();
-  image->color = colour;
-  return image;
-}
+using engine::ui_builder::Box;
 
 engine::Text* Label(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, int fontSize,
                     engine::TextAnchor alignment, const std::string& text) {
-  auto* label = Element(name, parent, from, to)->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->color = kInk;
-  label->raycastTarget = false;
-  label->text = text;
-  return label;
+  return engine::ui_builder::Label(name, parent, from, to, fontSize, alignment, kInk, text);
 }
 
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, vec2 from, vec2 to, vec4 colour,
                            const std::string& caption) {
-  engine::Image* background = Box(name, parent, from, to, colour);
-  Label("Text", background->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, caption)->color =
-      vec4(1.0f);
-  return background->gameObject()->AddComponent<engine::Button>();
+  return engine::ui_builder::TextButton(name, parent, from, to, colour, caption, 20, vec4(1.0f));
 }
 
 // A check box with its tick, on the left of a row; the row's label fills the rest.
