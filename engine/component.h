@@ -60,7 +60,8 @@ class Component : public Object {
   void StopAllCoroutines();
 
   // Delayed and repeating calls in scaled time, keyed by the member function so that the same
-  // function can be asked about or cancelled.
+  // function can be asked about or cancelled. A call is made at most once per frame, so a delay of 0
+  // runs in the next delayed-call phase and a repeat rate of 0 repeats every frame.
   template <class T>
   void Invoke(void (T::*method)(), float delay);
   template <class T>

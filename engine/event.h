@@ -75,6 +75,7 @@ class Event {
   }
 
   void Invoke(Args... args) {
+    const detail::CallbackScope inCallback;
     const std::vector<std::shared_ptr<Subscriber>> snapshot = subscribers_;
     bool sawDead = false;
     for (const auto& s : snapshot) {

@@ -199,6 +199,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 void Destroy(Object* object, float delay = 0.0f);
 template <class T>
 void Destroy(const Ref<T>& ref, float delay = 0.0f) { Destroy(static_cast<Object*>(ref.get()), delay); }
+// Runs OnDisable/OnDestroy now and takes the object out of the hierarchy. Its memory goes at once
+// when called from plain code outside a frame, otherwise at the end of the frame, so the engine walk
+// or the hook that called it never reads a freed object.
 void DestroyImmediate(Object* object);
 void DontDestroyOnLoad(Object* object);
 

@@ -26,6 +26,18 @@ namespace detail {
 Handle RegisterObject(Object* object);
 void ReleaseObject(Handle handle);
 Object* ResolveObject(Handle handle);  // nullptr for a stale handle or a destroyed object
+
+// Game callbacks (hooks, routine steps, event handlers) now on the stack. While one runs, a
+// DestroyImmediate keeps the memory until the end of the frame: the code that called the hook still
+// reads the object after it returns.
+inline int callbackDepth = 0;
+class CallbackScope {
+ public:
+  CallbackScope() { ++callbackDepth; }
+  ~CallbackScope() { --callbackDepth; }
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+};
 }  // namespace detail
 
 class Object {

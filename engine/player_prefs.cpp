@@ -1,5 +1,7 @@
 #include "engine/player_prefs.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -34,13 +36,23 @@ PrefsState& Loaded() {
   s.values.clear();
   const auto text = Files::ReadAllText(path);
   if (!text) return s;
-  try {
-    const auto json = nlohmann::json::parse(*text);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-      if (it.value().is_number_integer()) s.values[it.key()] = it.value().get<int>();
-    }
-  } catch (const nlohmann::json::exception&) {
+  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) {
     Log::Warning("PlayerPrefs file is unreadable and was ignored: " + path);
+    return s;
+  }
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    // Only whole numbers that fit an int are settings; anything else was not written by SetInt.
+    const auto& v = it.value();
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) s.values[it.key()] = static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+      const auto i = v.get<std::int64_t>();
+      if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) {
+        s.values[it.key()] = static_cast<int>(i);
+      }
+    }
   }
   return s;
 }

@@ -75,6 +75,9 @@ void StopRoutine(const Coroutine& coroutine) {
 void StopRoutinesOf(Handle owner) {
   if (Engine::Exists()) Engine::Current().scheduler().StopAllOf(owner);
 }
+void StopRoutinesOfDestroyed(Handle object) {
+  if (Engine::Exists()) Engine::Current().scheduler().StopAllOf(object, true);
+}
 }  // namespace detail
 
 }  // namespace engine

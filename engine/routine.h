@@ -5,7 +5,9 @@
 //   StartCoroutine(Fade());   // runs up to the first wait inside the call
 //
 // A routine belongs to the behaviour that started it and stops when that object is deactivated or
-// destroyed, or on StopCoroutine/StopAllCoroutines. Routines are member functions or free functions
+// destroyed, or on StopCoroutine/StopAllCoroutines. A member routine of another object (started on
+// this one, or awaited by one of its routines) also ends when that other object is destroyed, since
+// it runs on that object's memory. Routines are member functions or free functions
 // taking their arguments by value: a lambda with captures is never a coroutine, because its captures
 // die with the temporary lambda while the routine still runs.
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/object.h"
 
@@ -37,6 +40,14 @@ class Routine {
  public:
   struct promise_type {
     detail::RoutineState* state = nullptr;
+    Handle self;  // the object whose member function (or first reference argument) this routine is
+
+    promise_type() = default;
+    // The compiler passes the coroutine's arguments here, `*this` first for a member function.
+    template <class Self, class... Args>
+    requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
+    explicit promise_type(Self& object, Args&&... /*args*/) : self(object.handle()) {}
+
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -108,6 +119,7 @@ namespace detail {
 Coroutine StartRoutine(Handle owner, Routine routine);
 void StopRoutine(const Coroutine& coroutine);
 void StopRoutinesOf(Handle owner);
+void StopRoutinesOfDestroyed(Handle object);  // those it owns and those running on its memory
 }  // namespace detail
 
 }  // namespace engine

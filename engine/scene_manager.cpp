@@ -66,14 +66,23 @@ void SceneManagerState::EndFrame(World& world, float unscaledDt) {
 }
 
 void SceneManagerState::Activate(World& world, const std::string& name) {
-  const SceneId old = active_.id;
-  if (old != 0) world.DestroyScene(old);
-  world.DestroyScene(0);  // objects made before any scene was loaded
-  world.FlushDestroyed();
+  // Everything but the persistent set goes, including objects made before any scene was loaded and
+  // objects that an OnDestroy of the unloading scene creates (they still belong to that scene).
+  for (int round = 0; round < 4; ++round) {
+    bool destroyed = false;
+    for (GameObject* root : world.Roots()) {
+      if (world.SceneOf(*root) == kPersistentScene) continue;
+      world.Destroy(*root);
+      destroyed = true;
+    }
+    world.FlushDestroyed();
+    if (!destroyed) break;
+  }
   active_ = Scene{name, world.BeginScene()};
+  const SceneBuilder builder = builders_[name];  // the builder may register scenes, itself included
   {
     World::BuildScope build(world);
-    builders_[name]();
+    builder();
   }
   sceneLoaded.Invoke(active_);
 }

@@ -33,9 +33,15 @@ void Scheduler::Clear() {
 Coroutine Scheduler::Start(Handle owner, Routine routine) {
   Routine::HandleType h = routine.Release();
   if (!h) return {};
+  const Handle self = h.promise().self;
+  if (!self.IsNull() && detail::ResolveObject(self) == nullptr) {
+    h.destroy();  // a member routine of a destroyed object never takes a step
+    return {};
+  }
   auto state = std::make_unique<detail::RoutineState>();
   state->id = g_nextRoutineId++;
   state->owner = owner;
+  state->self = self == owner ? Handle{} : self;
   state->handle = h;
   h.promise().state = state.get();
   detail::RoutineState* raw = state.get();
@@ -46,6 +52,9 @@ Coroutine Scheduler::Start(Handle owner, Routine routine) {
 }
 
 bool Scheduler::StartChild(detail::RoutineState& parent, Routine routine) {
+  // A routine stopped during its own step starts nothing more; leaving this function destroys the
+  // unstarted child, and the stopped parent stays suspended until it is swept.
+  if (parent.stopped) return true;
   const Coroutine child = Start(parent.owner, std::move(routine));
   auto it = byId_.find(child.id());
   if (it == byId_.end() || it->second->done || it->second->stopped) return false;
@@ -62,7 +71,10 @@ void Scheduler::Resume(detail::RoutineState& state) {
   state.predicate = nullptr;
   state.running = true;
   ++resumeDepth_;
-  state.handle.resume();
+  {
+    const detail::CallbackScope inCallback;
+    state.handle.resume();
+  }
   --resumeDepth_;
   state.running = false;
   if (state.handle.done()) {
@@ -80,8 +92,7 @@ void Scheduler::Finish(detail::RoutineState& state) {
   state.parent = nullptr;
   if (parent == nullptr) return;
   parent->child = nullptr;
-  if (parent->stopped || parent->done) return;
-  if (!parent->owner.IsNull() && detail::ResolveObject(parent->owner) == nullptr) return;
+  if (parent->stopped || parent->done || !ObjectsAlive(*parent)) return;
   Resume(*parent);
 }
 
@@ -104,10 +115,17 @@ void Scheduler::Stop(std::uint64_t id) {
   }
 }
 
-void Scheduler::StopAllOf(Handle owner) {
+void Scheduler::StopAllOf(Handle owner) { StopAllOf(owner, false); }
+
+void Scheduler::StopAllOf(Handle object, bool alsoRunningOn) {
   for (auto& state : routines_) {
-    if (state->owner == owner) Stop(state->id);
+    if (state->owner == object || (alsoRunningOn && state->self == object)) Stop(state->id);
   }
+}
+
+bool Scheduler::ObjectsAlive(const detail::RoutineState& s) {
+  if (!s.owner.IsNull() && detail::ResolveObject(s.owner) == nullptr) return false;
+  return s.self.IsNull() || detail::ResolveObject(s.self) != nullptr;
 }
 
 bool Scheduler::IsRunning(std::uint64_t id) const {
@@ -133,8 +151,7 @@ void Scheduler::ResumeWhere(Pred&& pred) {
   snapshot.clear();
   for (auto& s : routines_) snapshot.push_back(s.get());
   for (detail::RoutineState* s : snapshot) {
-    if (s->done || s->stopped || s->running) continue;
-    if (!s->owner.IsNull() && detail::ResolveObject(s->owner) == nullptr) continue;
+    if (s->done || s->stopped || s->running || !ObjectsAlive(*s)) continue;
     if (pred(*s)) Resume(*s);
   }
   snapshot_ = std::move(snapshot);

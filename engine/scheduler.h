@@ -17,6 +17,7 @@ namespace detail {
 struct RoutineState {
   std::uint64_t id = 0;
   Handle owner;
+  Handle self;  // the object the routine's body runs on, when not the owner; null otherwise
   Routine::HandleType handle;
   WaitKind kind = WaitKind::None;
   double until = 0.0;
@@ -42,6 +43,8 @@ class Scheduler {
   bool StartChild(detail::RoutineState& parent, Routine routine);
   void Stop(std::uint64_t id);
   void StopAllOf(Handle owner);
+  // With `alsoRunningOn`, also the routines whose body runs on that object (it is being destroyed).
+  void StopAllOf(Handle object, bool alsoRunningOn);
   [[nodiscard]] bool IsRunning(std::uint64_t id) const;
   [[nodiscard]] std::size_t RoutineCount() const { return routines_.size(); }
 
@@ -69,6 +72,7 @@ class Scheduler {
   void Finish(detail::RoutineState& state);
   void Sweep();
   [[nodiscard]] bool Ready(const detail::RoutineState& state) const;
+  [[nodiscard]] static bool ObjectsAlive(const detail::RoutineState& state);
   template <class Pred>
   void ResumeWhere(Pred&& pred);
 

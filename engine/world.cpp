@@ -44,8 +44,9 @@ Component* World::Attach(GameObject& go, std::unique_ptr<Component> component, b
   c->hasLateUpdate_ = hasLateUpdate;
   go.components_.push_back(std::move(component));
   if (!go.IsAlive()) {
+    // Never woken, so no callbacks are owed; its memory goes with the object's.
     c->MarkDead();
-    destroyedComponents_.push_back(c);
+    c->destroyQueued_ = true;
     return c;
   }
   if (hasUpdate) updaters_.push_back(c);
@@ -64,7 +65,10 @@ void World::WakeComponent(Component& c) {
   if (!c.IsAlive() || !c.gameObject_->activeInHierarchy_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    {
+      const detail::CallbackScope inCallback;
+      c.Awake();
+    }
     if (!c.IsAlive()) return;
   }
   EnableComponentIfNeeded(c);
@@ -77,13 +81,26 @@ void World::EnableComponentIfNeeded(Component& c) {
     c.startQueued_ = true;
     startQueue_.push_back(c.handle());
   }
+  const detail::CallbackScope inCallback;
   c.OnEnable();
 }
 
 void World::DisableComponentIfNeeded(Component& c) {
   if (!c.enabledState_) return;
   c.enabledState_ = false;
+  const detail::CallbackScope inCallback;
   c.OnDisable();
+}
+
+void World::RunComponentDestroy(Component& c) {
+  c.destroyQueued_ = true;
+  DisableComponentIfNeeded(c);
+  if (c.awoken_) {
+    const detail::CallbackScope inCallback;
+    c.OnDestroy();
+  }
+  detail::StopRoutinesOfDestroyed(c.handle());
+  c.RemoveInvokes(nullptr);
 }
 
 void World::SetEnabled(Component& c, bool enabled) {
@@ -136,14 +153,15 @@ void World::EndBuild() {
   pendingWake_.clear();
   struct Item {
     std::vector<std::uint64_t> key;
-    Component* component;
+    Component* component;  // valid until the first Awake below
+    Handle handle;         // what the wake loop goes by, since an Awake may destroy any of them
   };
   std::vector<Item> items;
   items.reserve(pending.size());
   for (const Handle& h : pending) {
     auto* c = static_cast<Component*>(detail::ResolveObject(h));
     if (c == nullptr) continue;
-    Item item{{}, c};
+    Item item{{}, c, h};
     // Hierarchy order (depth first, an object's components before its children): the root's
     // creation order, then sibling index + 1 at each level, then 0 and the component's place.
     std::vector<std::uint64_t> path;
@@ -164,9 +182,7 @@ void World::EndBuild() {
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   for (Item& item : items) item.component->pendingWake_ = false;
   for (const Item& item : items) {
-    // Re-resolve: an earlier Awake may have destroyed this one.
-    if (detail::ResolveObject(item.component->handle()) == nullptr) continue;
-    WakeComponent(*item.component);
+    if (auto* c = static_cast<Component*>(detail::ResolveObject(item.handle))) WakeComponent(*c);
   }
 }
 
@@ -203,11 +219,7 @@ void World::RunDestroyCallbacks(GameObject& go) {
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
     if (&c == go.transform_ || c.destroyQueued_) continue;
-    c.destroyQueued_ = true;
-    DisableComponentIfNeeded(c);
-    if (c.awoken_) c.OnDestroy();
-    detail::StopRoutinesOf(c.handle());
-    c.RemoveInvokes(nullptr);
+    RunComponentDestroy(c);
   }
   const std::vector<Transform*> children = go.transform_->children_;
   for (Transform* child : children) RunDestroyCallbacks(*child->gameObject());
@@ -220,14 +232,11 @@ void World::DestroyImmediate(Object& object) {
   Destroy(object);
   if (go != nullptr) {
     RunDestroyCallbacks(*go);
+    go->transform_->DetachFromParent();  // out of the hierarchy now, even when its memory has to wait
   } else if (c != nullptr && !c->IsAlive()) {
-    c->destroyQueued_ = true;
-    DisableComponentIfNeeded(*c);
-    if (c->awoken_) c->OnDestroy();
-    detail::StopRoutinesOf(c->handle());
-    c->RemoveInvokes(nullptr);
+    RunComponentDestroy(*c);
   }
-  if (!inFrame_) FlushDestroyed();
+  if (!inFrame_ && detail::callbackDepth == 0) FlushDestroyed();
 }
 
 void World::DontDestroyOnLoad(GameObject& go) {
@@ -307,12 +316,7 @@ void World::FlushDestroyed() {
     destroyedComponents_.clear();
 
     for (Component* c : components) {
-      if (c->destroyQueued_) continue;
-      c->destroyQueued_ = true;
-      DisableComponentIfNeeded(*c);
-      if (c->awoken_) c->OnDestroy();
-      detail::StopRoutinesOf(c->handle());
-      c->RemoveInvokes(nullptr);
+      if (!c->destroyQueued_) RunComponentDestroy(*c);
     }
     for (GameObject* go : objects) RunDestroyCallbacks(*go);
 

@@ -65,6 +65,7 @@ class World {
   void WakeComponent(Component& c);
   void EnableComponentIfNeeded(Component& c);
   void DisableComponentIfNeeded(Component& c);
+  void RunComponentDestroy(Component& c);  // OnDisable/OnDestroy of one component, its routines and calls
   void PropagateActive(GameObject& go, bool parentActive);
   void MarkDeadRecursive(GameObject& go, std::vector<GameObject*>& out);
   void RunDestroyCallbacks(GameObject& go);

@@ -196,4 +196,50 @@ TEST_F(RoutineTest, EventHandlersMayRemoveThemselvesAndDeadSubscribersAreSkipped
   EXPECT_EQ(event.Count(), 0u);
 }
 
+TEST_F(RoutineTest, ZeroDelaysAndZeroRatesRunOncePerFrameWithoutSpinning) {
+  struct Row {
+    const char* name;
+    bool repeating;
+    int expectedTicks;  // after three frames
+  };
+  const Row rows[] = {{"Invoke with delay 0", false, 1}, {"InvokeRepeating with rate 0", true, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RestartEngine();
+    Waiter* w = MakeWaiter();
+    if (row.repeating) {
+      w->InvokeRepeating(&Waiter::Tick, 0.0f, 0.0f);
+    } else {
+      w->Invoke(&Waiter::Tick, 0.0f);
+    }
+    Step();
+    EXPECT_EQ(w->ticks, 1);  // due in the first frame
+    Step(2);
+    EXPECT_EQ(w->ticks, row.expectedTicks);
+  }
+}
+
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string label;
+  void Hear(int) { log->push_back(label); }
+};
+
+TEST_F(RoutineTest, UnsubscribingOneOfSeveralEqualSubscriptionsRemovesTheNewest) {
+  std::vector<std::string> heard;
+  Recorder* a = GameObject::Create("a")->AddComponent<Recorder>();
+  Recorder* b = GameObject::Create("b")->AddComponent<Recorder>();
+  a->log = b->log = &heard;
+  a->label = "a";
+  b->label = "b";
+  Event<int> event;
+  event.Subscribe(a, &Recorder::Hear);
+  event.Subscribe(b, &Recorder::Hear);
+  event.Subscribe(a, &Recorder::Hear);
+  EXPECT_TRUE(event.Unsubscribe(a, &Recorder::Hear));
+  event.Invoke(0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
