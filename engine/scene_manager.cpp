@@ -38,19 +38,21 @@ std::shared_ptr<AsyncOperation> SceneManagerState::LoadSceneAsync(const std::str
   op->scene_ = name;
   auto it = loadTimes_.find(name);
   op->loadTime_ = it != loadTimes_.end() ? it->second : defaultLoadTime_;
-  async_ = op;
+  asyncQueue_.push_back(op);
   return op;
 }
 
 void SceneManagerState::EndFrame(World& world, float unscaledDt) {
-  if (async_) {
-    AsyncOperation& op = *async_;
+  // Background loads finish one after another in the order they were asked for; only the first one
+  // advances, so a later request never strands an earlier operation that a routine awaits.
+  if (!asyncQueue_.empty()) {
+    AsyncOperation& op = *asyncQueue_.front();
     op.elapsed_ += unscaledDt;
     const float fraction = op.loadTime_ <= 0.0f ? 1.0f : std::min(1.0f, op.elapsed_ / op.loadTime_);
     op.progress_ = 0.9f * fraction;
     if (fraction >= 1.0f && op.allowSceneActivation) {
-      std::shared_ptr<AsyncOperation> done = std::move(async_);
-      async_.reset();
+      std::shared_ptr<AsyncOperation> done = std::move(asyncQueue_.front());
+      asyncQueue_.pop_front();
       pending_.clear();  // the background load wins over an older plain load
       Activate(world, done->scene_);
       done->progress_ = 1.0f;

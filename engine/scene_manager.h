@@ -3,6 +3,7 @@
 // would. LoadScene replaces every non-persistent object at the end of the frame; LoadSceneAsync loads
 // over a per-scene load time and holds at 0.9 until allowSceneActivation is set.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class SceneManagerState {
   std::unordered_map<std::string, float> loadTimes_;
   float defaultLoadTime_ = 0.1f;
   std::string pending_;
-  std::shared_ptr<AsyncOperation> async_;
+  std::deque<std::shared_ptr<AsyncOperation>> asyncQueue_;
   Scene active_{"", 0};
 };
 

@@ -55,6 +55,19 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_NE(GameObject::Find("second-object"), nullptr);
 }
 
+TEST_F(SceneTest, TwoBackgroundLoadsBothFinishInTheOrderAsked) {
+  SceneManager::SetDefaultLoadTime(0.1f);
+  auto first = SceneManager::LoadSceneAsync("First");
+  auto second = SceneManager::LoadSceneAsync("Second");
+  StepSeconds(0.15f);
+  EXPECT_TRUE(first->isDone());
+  EXPECT_FALSE(second->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+  StepSeconds(0.15f);
+  EXPECT_TRUE(second->isDone());
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+}
+
 TEST_F(SceneTest, UnknownScenesAreRefusedWithAnError) {
   SceneManager::LoadScene("Nowhere");
   EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
