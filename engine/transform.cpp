@@ -122,6 +122,10 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (parent != nullptr && !parent->IsAlive()) {
+    Log::Error("Cannot make '" + name() + "' a child of a destroyed object");
+    return;
+  }
   if (parent != nullptr && parent->IsChildOf(this)) {
     Log::Error("Cannot make '" + name() + "' a child of its own descendant");
     return;

@@ -172,6 +172,17 @@ TEST_F(CoreLifetimeTest, ObjectsCreatedInOnDestroyDuringASceneLoadGoWithTheOldSc
   EXPECT_EQ(GameObject::Find("spawned-in-OnDestroy"), nullptr);
 }
 
+TEST_F(CoreLifetimeTest, ALiveObjectIsNeverParentedUnderADestroyedOne) {
+  GameObject* doomed = GameObject::Create("doomed");
+  Ref<GameObject> child = GameObject::Create("child");
+  Destroy(doomed);
+  child->transform()->SetParent(doomed->transform());
+  EXPECT_EQ(child->transform()->parent(), nullptr);
+  EXPECT_TRUE(LogHas("a child of a destroyed object"));
+  Step();
+  EXPECT_TRUE(child);  // freed with the dead parent otherwise
+}
+
 TEST_F(CoreLifetimeTest, ASceneBuilderMayRegisterScenesIncludingItself) {
   SceneManager::Register("Menu", [tag = std::string("menu-root")] {
     SceneManager::Register("Menu", [] { GameObject::Create("second-build"); });
