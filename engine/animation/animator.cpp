@@ -204,17 +204,22 @@ void Animator::FireEvents(double from, double to, bool includeFrom, std::uint64_
   const double length = clip.length;
   const bool looping = clip.loop && length > 0.0;
 
-  int firstPass = 0, lastPass = 0;
+  // Pass numbers stay in range whatever speed a controller file asks for.
+  constexpr double kMaxPass = 1e15;
+  auto passOf = [&](double t) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(t / length), 0.0, kMaxPass));
+  };
+  std::int64_t firstPass = 0, lastPass = 0;
   if (looping) {
-    firstPass = std::max(0, static_cast<int>(std::floor((from - kTimeEpsilon) / length)));
-    lastPass = static_cast<int>(std::floor((to + kTimeEpsilon) / length));
+    firstPass = passOf(from - kTimeEpsilon);
+    lastPass = passOf(to + kTimeEpsilon);
     if (lastPass - firstPass >= kMaxPassesPerAdvance) firstPass = lastPass - kMaxPassesPerAdvance + 1;
   }
   AnimationService& service = Engine::Current().Service<AnimationService>();
-  for (int pass = firstPass; pass <= lastPass; ++pass) {
+  for (std::int64_t pass = firstPass; pass <= lastPass; ++pass) {
     for (const AnimationEvent& e : clip.events) {
       if (looping && e.time > length + kTimeEpsilon) continue;  // beyond the loop: never reached
-      const double at = pass * length + e.time;
+      const double at = static_cast<double>(pass) * length + e.time;
       const bool after = includeFrom ? at >= from - kTimeEpsilon : at > from + kTimeEpsilon;
       if (!after || at > to + kTimeEpsilon) continue;
       GameObject* target = gameObject();
