@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/player_prefs.h"
@@ -86,6 +91,20 @@ TEST_F(PrefsTest, AValueSurvivesARestartThatNeverCallsSave) {
   EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("Other"));
   EXPECT_EQ(PlayerPrefs::GetInt("Missing", 2), 2);
+}
+
+TEST_F(PrefsTest, AValueWrittenByAProcessThatIsKilledIsThereForTheNextOne) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PlayerPrefs::SetInt("ConsentGiven", 0);
+    raise(SIGKILL);  // no Save, no destructors, no exit handlers
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 0);
 }
 
 TEST_F(PrefsTest, OpenUrlAcceptsOnlyKnownSchemes) {
