@@ -27,11 +27,8 @@ class FadeSystem : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // Starts a transition and returns at once; empty `sceneName` fades out and in without a load.
-  void LoadScene(std::optional<std::string> sceneName);
-  // Creates the fader for the game's orientation; run once, at creation.
-  void InitializeFade();
-  void OnLoadSceneCompleted();
+  // The fader, its animation and LoadScene come with the scene-transition work; this class is their
+  // home and already keeps the one live fade system across scene loads.
 };
 
 }  // namespace LumoraInteractive::Forgeline

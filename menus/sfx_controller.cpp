@@ -13,15 +13,4 @@ void FGL_SFXController::Awake() { (void)ClaimPersistentInstance(g_instance, this
 
 void FGL_SFXController::OnDestroy() { ReleasePersistentInstance(g_instance, this); }
 
-// Clips, sources and the mixer arrive with the audio work; until then the controller is silent.
-void FGL_SFXController::PlaySingleSFX(SoundType /*audioType*/) {}
-void FGL_SFXController::PlayMusicLoop(SoundType /*audioType*/) {}
-void FGL_SFXController::CrossFadeMusicLoop(SoundType /*audioType*/) {}
-void FGL_SFXController::PauseMusicLoop() {}
-void FGL_SFXController::ResumMusicLoop() {}
-void FGL_SFXController::StopMusicLoop() { Initialized = false; }
-void FGL_SFXController::SetMusicVolume(float /*volume*/) {}
-void FGL_SFXController::SetSFXVolume(float /*volume*/) {}
-void FGL_SFXController::LoadDefaultVolumes() {}
-
 }  // namespace LumoraInteractive::Forgeline

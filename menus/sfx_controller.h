@@ -16,28 +16,14 @@ namespace LumoraInteractive::Forgeline {
 
 class FGL_SFXController : public engine::Component {
  public:
-  enum class FadeType : std::int32_t { In = 0, Out = 1 };
-
   // The live controller, or null.
   [[nodiscard]] static FGL_SFXController* Instance();
-
-  float SoundFadeDuration = 0.5f;
-  float MenusMusicVolume = 0.0f;
-  float GamePlayVolume = 0.0f;
-  bool Initialized = false;
 
   void Awake() override;
   void OnDestroy() override;
 
-  void PlaySingleSFX(SoundType audioType);
-  void PlayMusicLoop(SoundType audioType);
-  void CrossFadeMusicLoop(SoundType audioType);
-  void PauseMusicLoop();
-  void ResumMusicLoop();
-  void StopMusicLoop();
-  void SetMusicVolume(float volume);
-  void SetSFXVolume(float volume);
-  void LoadDefaultVolumes();
+  // The music loop, one-shot sounds and the mixer's volumes come with the audio controller's own work;
+  // this class is their home and already answers who the one live controller is.
 };
 
 }  // namespace LumoraInteractive::Forgeline

@@ -13,8 +13,6 @@ void FGL_StoreManager::Awake() { (void)ClaimPersistentInstance(g_instance, this,
 
 void FGL_StoreManager::OnDestroy() { ReleasePersistentInstance(g_instance, this); }
 
-// The panel, items and purchases arrive with the coin-store work.
 void FGL_StoreManager::OpenStore(bool /*StopTime*/) {}
-void FGL_StoreManager::CloseStore() {}
 
 }  // namespace LumoraInteractive::Forgeline

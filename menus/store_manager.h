@@ -17,9 +17,9 @@ class FGL_StoreManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // Shows the store; with `StopTime` the game runs at the pause time scale while it is open.
+  // Shows the store; with `StopTime` the game runs at the pause time scale while it is open. The panel,
+  // its items and purchases come with the coin store's own work; until then opening shows nothing.
   void OpenStore(bool StopTime);
-  void CloseStore();
 };
 
 }  // namespace LumoraInteractive::Forgeline
