@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -55,7 +56,12 @@ void Log::SetLogFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (path.empty()) return;
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  s.file.open(path, std::ios::app);
+  if (!s.file.is_open()) std::fprintf(stderr, "[error] Log file could not be opened: %s\n", path.c_str());
 }
 
 void Log::SetEchoToStderr(bool echo) {
