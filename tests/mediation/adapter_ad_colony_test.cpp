@@ -141,17 +141,10 @@ TEST_F(AdColonyAdapterTest, AFailedConfigurationIsLoggedAndRetriedByTheNextReque
   EXPECT_TRUE(adColony->IsInterstitialAvailable());
 }
 
-struct RewardCase {
-  const char* name;
-  RewardedOutcome outcome;
-  std::size_t completions;
-};
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
-
 class AdColonyRewardTest : public AdColonyAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(AdColonyRewardTest, OnlyAGrantedRewardCompletesAndAPlayedVideoIsNeverOfferedAgain) {
-  SetRewardedOutcome(Network::AdColony, GetParam().outcome, true);
+  SetRewardedOutcome(Network::AdColony, GetParam().outcome, GetParam().rewardFlag);
   CW_AdColony* adColony = Start();
   StepSeconds(1.5f);
   ASSERT_TRUE(adColony->ShowRewardedVideo(PlacementNames::LevelComplete));
@@ -168,10 +161,10 @@ TEST_P(AdColonyRewardTest, OnlyAGrantedRewardCompletesAndAPlayedVideoIsNeverOffe
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, AdColonyRewardTest,
-                         testing::Values(RewardCase{"Finished", RewardedOutcome::Finished, 1},
-                                         RewardCase{"Skipped", RewardedOutcome::Skipped, 0},
-                                         RewardCase{"Failed", RewardedOutcome::Failed, 0}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         testing::Values(RewardCase{"Finished", RewardedOutcome::Finished, true, 1},
+                                         RewardCase{"Skipped", RewardedOutcome::Skipped, true, 0},
+                                         RewardCase{"Failed", RewardedOutcome::Failed, true, 0}),
+                         RewardCaseName);
 
 }  // namespace
 }  // namespace mediation_test

@@ -69,14 +69,6 @@ TEST_F(AppLovinAdapterTest, AClosedInterstitialRequestsExactlyOneMore) {
   EXPECT_TRUE(appLovin->IsInterstitialAvailable());
 }
 
-struct RewardCase {
-  const char* name;
-  RewardedOutcome outcome;
-  bool rewardFlag;
-  std::size_t completions;
-};
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
-
 class AppLovinRewardTest : public AppLovinAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(AppLovinRewardTest, OnlyAnApprovedRewardCompletesAndTheClosedVideoIsReplaced) {
@@ -97,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AppLovinRewardTest,
                          testing::Values(RewardCase{"Approved", RewardedOutcome::Finished, true, 1},
                                          RewardCase{"Rejected", RewardedOutcome::Finished, false, 0},
                                          RewardCase{"ClosedEarly", RewardedOutcome::Skipped, true, 0}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         RewardCaseName);
 
 // The marker rules on texts the SDK would not send as such: the first rule that matches, in rule
 // order, decides; a text with no marker changes nothing.

@@ -3,8 +3,13 @@
 // consent, the behaviour of one network changed in code, and the rewarded completions the mediator
 // passes on, in order.
 
+#include <cstddef>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/player_prefs.h"
 #include "platform/ads/ad_display.h"
@@ -69,5 +74,16 @@ class AdapterTest : public MediationTest {
   Coinwell* mediator = nullptr;
   std::vector<PlacementNames> completions;
 };
+
+// One row of a rewarded-video table: what the network reports on close, and how many completions the
+// mediator must pass on for it.
+struct RewardCase {
+  const char* name;
+  RewardedOutcome outcome;
+  bool rewardFlag;
+  std::size_t completions;
+};
+inline void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+inline std::string RewardCaseName(const testing::TestParamInfo<RewardCase>& info) { return info.param.name; }
 
 }  // namespace mediation_test

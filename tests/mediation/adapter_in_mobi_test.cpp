@@ -48,14 +48,6 @@ TEST_F(InMobiAdapterTest, TheDisplayedNotificationRequestsTheNextInterstitialAtO
   EXPECT_TRUE(inMobi->IsInterstitialAvailable());
 }
 
-struct RewardCase {
-  const char* name;
-  RewardedOutcome outcome;
-  bool rewardFlag;
-  std::size_t completions;
-};
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
-
 class InMobiRewardTest : public InMobiAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(InMobiRewardTest, OnlyACompletedRewardActionCountsAndRequestsTheNext) {
@@ -76,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, InMobiRewardTest,
                          testing::Values(RewardCase{"Rewarded", RewardedOutcome::Finished, true, 1},
                                          RewardCase{"NotRewarded", RewardedOutcome::Finished, false, 0},
                                          RewardCase{"Skipped", RewardedOutcome::Skipped, true, 0}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         RewardCaseName);
 
 TEST_F(InMobiAdapterTest, ShowBannerBringsUpOneAtTheConfiguredCentreAndHideDestroysIt) {
   Settings().BannerPosition = BannerPositions::BOTTOM;

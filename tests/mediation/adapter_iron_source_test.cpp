@@ -122,17 +122,10 @@ TEST_F(IronSourceAdapterTest, WithoutARewardedVideoTheReadyTestOnlyLogsARequestA
   EXPECT_FALSE(platform::ads::TopShownAd().has_value());
 }
 
-struct RewardCase {
-  const char* name;
-  RewardedOutcome outcome;
-  std::size_t completions;
-};
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
-
 class IronSourceRewardTest : public IronSourceAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(IronSourceRewardTest, TheRewardedNotificationIsTheCompletion) {
-  SetRewardedOutcome(Network::IronSource, GetParam().outcome, true);
+  SetRewardedOutcome(Network::IronSource, GetParam().outcome, GetParam().rewardFlag);
   CW_IronSource* ironSource = StartIronSource();
   ASSERT_TRUE(ironSource->ShowRewardedVideo(PlacementNames::PauseScreen));
   CloseAd();
@@ -141,9 +134,9 @@ TEST_P(IronSourceRewardTest, TheRewardedNotificationIsTheCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, IronSourceRewardTest,
-                         testing::Values(RewardCase{"Finished", RewardedOutcome::Finished, 1},
-                                         RewardCase{"Skipped", RewardedOutcome::Skipped, 0}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         testing::Values(RewardCase{"Finished", RewardedOutcome::Finished, true, 1},
+                                         RewardCase{"Skipped", RewardedOutcome::Skipped, true, 0}),
+                         RewardCaseName);
 
 }  // namespace
 }  // namespace mediation_test

@@ -43,14 +43,6 @@ TEST_F(LeadboltAdapterTest, InitialisationAddsTheBridgeRotatesFreelyAndCachesBot
   EXPECT_TRUE(leadbolt->IsRewardedVideoAvailable());
 }
 
-struct RewardCase {
-  const char* name;
-  RewardedOutcome outcome;
-  bool rewardFlag;
-  std::size_t completions;
-};
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
-
 class LeadboltRewardTest : public LeadboltAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(LeadboltRewardTest, OnlyAClosedModuleWithTheRewardFlagCompletesOnceAndRequestsTheNext) {
@@ -77,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LeadboltRewardTest,
                          testing::Values(RewardCase{"WithRewardFlag", RewardedOutcome::Finished, true, 1},
                                          RewardCase{"WithoutRewardFlag", RewardedOutcome::Finished, false, 0},
                                          RewardCase{"Skipped", RewardedOutcome::Skipped, true, 0}),
-                         [](const testing::TestParamInfo<RewardCase>& info) { return info.param.name; });
+                         RewardCaseName);
 
 TEST_F(LeadboltAdapterTest, AClosedInterstitialIsLoggedAndRequestsNothing) {
   CW_Leadbolt* leadbolt = StartLeadbolt();
