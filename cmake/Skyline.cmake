@@ -1,7 +1,8 @@
 # skyline_library(NAME DIR [DEPS ...]): one static library from every .cpp under DIR
 # (files are picked up by glob, so adding a source needs no CMake edit).
-# GCC 12 reports false -Wrestrict hits inside std::string at -O2 and above (GCC bug 105329).
-set(SKYLINE_WARNINGS -Wall -Wextra -Werror -Wno-restrict)
+# GCC 12 reports false -Wrestrict hits inside std::string at -O2 and above (GCC bug 105329); the
+# flag is GCC's own, so clang (and clang-tidy reading compile_commands.json) never sees it.
+set(SKYLINE_WARNINGS -Wall -Wextra -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 function(skyline_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
