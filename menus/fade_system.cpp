@@ -9,9 +9,7 @@ engine::Ref<FadeSystem> g_instance;
 
 FadeSystem* FadeSystem::Instance() { return g_instance.get(); }
 
-void FadeSystem::Awake() {
-  (void)ClaimPersistentInstance(g_instance, this, "FadeSystem.Instance");
-}
+void FadeSystem::Awake() { (void)ClaimPersistentInstance(g_instance, this, "FadeSystem.Instance"); }
 
 void FadeSystem::OnDestroy() { ReleasePersistentInstance(g_instance, this); }
 

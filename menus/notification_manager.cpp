@@ -4,7 +4,9 @@
 #include <random>
 
 #include "engine/application.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/time.h"
 #include "framework/persistent_instance.h"
 
@@ -29,7 +31,8 @@ void FGL_NotificationManager::OnEnable() {
   subscribed_ = true;
   LocalNotifications& service = LocalNotifications::Get();
   using Self = FGL_NotificationManager;
-  service.DidFinishRegisteringForRemoteNotifications.Subscribe(this, &Self::OnDidFinishRegisteringForRemoteNotifications);
+  service.DidFinishRegisteringForRemoteNotifications.Subscribe(this,
+                                                               &Self::OnDidFinishRegisteringForRemoteNotifications);
   service.DidLaunchWithLocalNotification.Subscribe(this, &Self::OnDidLaunchWithLocalNotification);
   service.DidLaunchWithRemoteNotification.Subscribe(this, &Self::OnDidLaunchWithRemoteNotification);
   service.DidReceiveLocalNotification.Subscribe(this, &Self::OnDidReceiveLocalNotification);
@@ -125,6 +128,27 @@ void FGL_NotificationManager::OnDidReceiveLocalNotification(const LocalNotificat
 
 void FGL_NotificationManager::OnDidReceiveRemoteNotification(const RemoteNotification& /*notification*/) {
   engine::Log::Info("Application received remote notification.");
+}
+
+}  // namespace LumoraInteractive::Forgeline
+
+namespace LumoraInteractive::Forgeline {
+
+void RegisterNotificationManagerPrefab() {
+  if (engine::Resources::HasPrefab(kNotificationManagerPrefab)) return;
+  engine::Resources::RegisterPrefab(kNotificationManagerPrefab, [](engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create("FGL_NotificationManager", parent);
+    auto* manager = root->AddComponent<FGL_NotificationManager>();
+    manager->TimeValue = 24;
+    manager->Title = engine::Application::productName;
+    manager->Messages = {
+        "The city needs a hero. Suit up!",
+        "Crime is rising downtown. Time to fly!",
+        "Your coins are waiting. Finish the next level!",
+        "A new race is on. Can you beat the clock?",
+    };
+    return root;
+  });
 }
 
 }  // namespace LumoraInteractive::Forgeline

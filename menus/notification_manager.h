@@ -30,7 +30,7 @@ class FGL_NotificationManager : public engine::Component {
   // The live manager, or null.
   [[nodiscard]] static FGL_NotificationManager* Instance();
 
-  std::int32_t TimeValue = 0;  // hours from start-up to the first notification
+  std::int32_t TimeValue = 0;                      // hours from start-up to the first notification
   RepeatInterval Interval = RepeatInterval::None;  // set to Hour at start-up
   std::string Title;
   std::vector<std::string> Messages;
@@ -59,5 +59,14 @@ class FGL_NotificationManager : public engine::Component {
  private:
   bool subscribed_ = false;
 };
+
+}  // namespace LumoraInteractive::Forgeline
+
+namespace LumoraInteractive::Forgeline {
+
+inline constexpr const char* kNotificationManagerPrefab = "LumoraInteractive/Forgeline/FGL_NotificationManager";
+// Registers kNotificationManagerPrefab once per process: a reminder a day after start-up, with the
+// game's messages.
+void RegisterNotificationManagerPrefab();
 
 }  // namespace LumoraInteractive::Forgeline

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/time.h"
 #include "framework/game_manager.h"
 #include "framework/persistent_instance.h"
@@ -43,14 +45,27 @@ void FGL_SFXController::InitializeController() {
 void FGL_SFXController::PlaySingleSFX(SoundType audioType) {
   engine::AudioClipPtr clip;
   switch (audioType) {
-    case SoundType::GameSplash: clip = SplashScreen; break;
-    case SoundType::LevelComplete: clip = LevelComplete; break;
-    case SoundType::LevelFailed: clip = LevelFailed; break;
-    case SoundType::ButtonPressed: clip = ButtonPress; break;
-    case SoundType::CountDown: clip = CountDown; break;
-    case SoundType::VirtualItemPurchased: clip = VirtualItemPurchase; break;
+    case SoundType::GameSplash:
+      clip = SplashScreen;
+      break;
+    case SoundType::LevelComplete:
+      clip = LevelComplete;
+      break;
+    case SoundType::LevelFailed:
+      clip = LevelFailed;
+      break;
+    case SoundType::ButtonPressed:
+      clip = ButtonPress;
+      break;
+    case SoundType::CountDown:
+      clip = CountDown;
+      break;
+    case SoundType::VirtualItemPurchased:
+      clip = VirtualItemPurchase;
+      break;
     case SoundType::MenusMusic:
-    case SoundType::GamePlayMusic: return;
+    case SoundType::GamePlayMusic:
+      return;
   }
   engine::AudioSource* source = SFXAudioSource.get();
   if (source == nullptr) return;
@@ -133,6 +148,48 @@ engine::Routine FGL_SFXController::FadeSwitchAudio(float timer, FadeType fadeTyp
     }
     co_return;
   }
+}
+
+}  // namespace LumoraInteractive::Forgeline
+
+// ---- The controller's prefab -------------------------------------------------------------------------
+
+namespace LumoraInteractive::Forgeline {
+namespace {
+
+engine::AudioSource* Source(const char* name, engine::GameObject* parent, const engine::AudioMixerPtr& mixer,
+                            const char* group, bool loop) {
+  auto* source = engine::GameObject::Create(name, parent->transform())->AddComponent<engine::AudioSource>();
+  source->playOnAwake = false;
+  source->loop = loop;
+  if (mixer) source->outputAudioMixerGroup = mixer->FindGroup(group);
+  return source;
+}
+
+}  // namespace
+
+void RegisterSFXControllerPrefab() {
+  if (engine::Resources::HasPrefab(kSFXControllerPrefab)) return;
+  engine::Resources::RegisterPrefab(kSFXControllerPrefab, [](engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::Create("FGL_SFXController", parent);
+    engine::AudioMixerPtr mixer = engine::AudioMixer::Load(kSoundMixerResource);
+    auto* c = root->AddComponent<FGL_SFXController>();
+    c->SoundFadeDuration = 0.5f;
+    c->SplashScreen = engine::AudioClip::Load("Audio/SplashScreen");
+    c->MenusMusic = engine::AudioClip::Load("Audio/MenusMusic");
+    c->GamePlayMusic = engine::AudioClip::Load("Audio/GamePlayMusic");
+    c->MenusMusicVolume = 0.8f;
+    c->GamePlayVolume = 0.7f;
+    c->LevelComplete = engine::AudioClip::Load("Audio/LevelComplete");
+    c->LevelFailed = engine::AudioClip::Load("Audio/LevelFailed");
+    c->CountDown = engine::AudioClip::Load("Audio/CountDown");
+    c->ButtonPress = engine::AudioClip::Load("Audio/ButtonPress");
+    c->VirtualItemPurchase = engine::AudioClip::Load("Audio/VirtualItemPurchase");
+    c->BGAudioSource = Source("BGAudioSource", root, mixer, "Music", true);
+    c->SFXAudioSource = Source("SFXAudioSource", root, mixer, "SFX", false);
+    c->SoundMixer = mixer;
+    return root;
+  });
 }
 
 }  // namespace LumoraInteractive::Forgeline

@@ -74,3 +74,15 @@ class FGL_SFXController : public engine::Component {
 };
 
 }  // namespace LumoraInteractive::Forgeline
+
+namespace LumoraInteractive::Forgeline {
+
+inline constexpr const char* kSFXControllerPrefab = "LumoraInteractive/Forgeline/FGL_SFXController";
+// The game's clips and mixer, as resource paths.
+inline constexpr const char* kSoundMixerResource = "Audio/SoundMixer";
+
+// Registers kSFXControllerPrefab once per process: the controller with its two sources routed to the
+// mixer's "Music" and "SFX" groups and the game's clips from "Audio/".
+void RegisterSFXControllerPrefab();
+
+}  // namespace LumoraInteractive::Forgeline

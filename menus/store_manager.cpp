@@ -3,14 +3,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/game_object.h"
-#include "engine/resources.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
 #include "framework/game_manager.h"
 #include "framework/persistent_instance.h"
 #include "framework/save_system.h"
@@ -99,9 +99,8 @@ void FGL_StoreManager::ShowItemPurchasePrompt(const std::string& itemName, const
   tempIdentifer = identifier;
   tempCurrency = currency;
   platform::native::ShowAlert(
-      "Confirm your purchase",
-      "Do you want to buy " + itemName + " for " + itemPrice + " " + ToString(currency) + "?", {"Purchase", "Cancel"},
-      [this](const std::string& label) { ConfirmItemPurchase(label); }, this);
+      "Confirm your purchase", "Do you want to buy " + itemName + " for " + itemPrice + " " + ToString(currency) + "?",
+      {"Purchase", "Cancel"}, [this](const std::string& label) { ConfirmItemPurchase(label); }, this);
 }
 
 void FGL_StoreManager::ConfirmItemPurchase(const std::string& _buttonPressed) {
@@ -155,8 +154,7 @@ const vec4 kClose{0.55f, 0.18f, 0.18f, 1.0f};
 
 engine::Button* ItemButton(const VirtualItem& item, engine::Transform* parent, vec2 from, vec2 to) {
   engine::Image* box = engine::ui_builder::Box(item.Identifier, parent, from, to, kItem);
-  engine::ui_builder::Box("Icon", box->transform(), vec2(0.2f, 0.38f), vec2(0.8f, 0.78f), kGold)->raycastTarget =
-      false;
+  engine::ui_builder::Box("Icon", box->transform(), vec2(0.2f, 0.38f), vec2(0.8f, 0.78f), kGold)->raycastTarget = false;
   engine::ui_builder::Label("Name", box->transform(), vec2(0.05f, 0.8f), vec2(0.95f, 0.97f), 18,
                             engine::TextAnchor::MiddleCenter, vec4(1.0f));
   engine::ui_builder::Label("Price", box->transform(), vec2(0.05f, 0.05f), vec2(0.95f, 0.32f), 20,
@@ -175,47 +173,55 @@ std::vector<VirtualItem> DefaultStoreItems() {
   };
 }
 
+namespace {
+
+engine::GameObject* BuildStoreTree(std::vector<VirtualItem> items) {
+  engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("FGL_StoreManager");
+  root->AddComponent<engine::Canvas>()->sortingOrder = kStoreSortingOrder;
+  auto* store = root->AddComponent<FGL_StoreManager>();
+
+  engine::Image* backdrop = engine::ui_builder::Box("StorePanel", root->transform(), vec2(0.0f), vec2(1.0f), kBackdrop);
+  store->StorePanel = backdrop->gameObject();
+  engine::Transform* panel =
+      engine::ui_builder::Box("Panel", backdrop->transform(), vec2(0.1f, 0.12f), vec2(0.9f, 0.88f), kPanel)
+          ->transform();
+  engine::ui_builder::Label("Title", panel, vec2(0.05f, 0.86f), vec2(0.6f, 0.97f), 30, engine::TextAnchor::MiddleLeft,
+                            vec4(1.0f), "Store");
+  engine::ui_builder::Label("CoinsCaption", panel, vec2(0.6f, 0.86f), vec2(0.8f, 0.97f), 22,
+                            engine::TextAnchor::MiddleRight, kGold, "Coins:");
+  store->Coins = engine::ui_builder::Label("Coins", panel, vec2(0.81f, 0.86f), vec2(0.95f, 0.97f), 24,
+                                           engine::TextAnchor::MiddleLeft, kGold, "0");
+
+  // Up to four items a row, rows top down.
+  constexpr std::size_t kPerRow = 4;
+  const std::size_t rows = (items.size() + kPerRow - 1) / kPerRow;
+  const float rowHeight = rows > 0 ? 0.62f / static_cast<float>(rows) : 0.0f;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const float col = static_cast<float>(i % kPerRow);
+    const float row = static_cast<float>(i / kPerRow);
+    const vec2 from(0.05f + col * 0.225f, 0.82f - (row + 1.0f) * rowHeight + 0.01f);
+    const vec2 to(0.05f + (col + 1.0f) * 0.225f - 0.02f, 0.82f - row * rowHeight - 0.01f);
+    items[i].ItemButton = ItemButton(items[i], panel, from, to);
+  }
+  store->VirtualItems = std::move(items);
+
+  engine::Button* close = engine::ui_builder::TextButton("CloseStore", panel, vec2(0.38f, 0.04f), vec2(0.62f, 0.15f),
+                                                         kClose, "Close", 22, vec4(1.0f));
+  close->onClick.AddListener(store, &FGL_StoreManager::CloseStore);
+  return root;
+}
+
+}  // namespace
+
+// Built in one go, so the store wakes with its items and panel wired.
 engine::GameObject* BuildStore(std::vector<VirtualItem> items) {
-  return engine::Instantiate([items = std::move(items)](engine::Transform* /*parent*/) mutable {
-    engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("FGL_StoreManager");
-    root->AddComponent<engine::Canvas>()->sortingOrder = kStoreSortingOrder;
-    auto* store = root->AddComponent<FGL_StoreManager>();
-
-    engine::Image* backdrop = engine::ui_builder::Box("StorePanel", root->transform(), vec2(0.0f), vec2(1.0f), kBackdrop);
-    store->StorePanel = backdrop->gameObject();
-    engine::Transform* panel =
-        engine::ui_builder::Box("Panel", backdrop->transform(), vec2(0.1f, 0.12f), vec2(0.9f, 0.88f), kPanel)
-            ->transform();
-    engine::ui_builder::Label("Title", panel, vec2(0.05f, 0.86f), vec2(0.6f, 0.97f), 30, engine::TextAnchor::MiddleLeft,
-                              vec4(1.0f), "Store");
-    engine::ui_builder::Label("CoinsCaption", panel, vec2(0.6f, 0.86f), vec2(0.8f, 0.97f), 22,
-                              engine::TextAnchor::MiddleRight, kGold, "Coins:");
-    store->Coins = engine::ui_builder::Label("Coins", panel, vec2(0.81f, 0.86f), vec2(0.95f, 0.97f), 24,
-                                             engine::TextAnchor::MiddleLeft, kGold, "0");
-
-    // Up to four items a row, rows top down.
-    constexpr std::size_t kPerRow = 4;
-    const std::size_t rows = (items.size() + kPerRow - 1) / kPerRow;
-    const float rowHeight = rows > 0 ? 0.62f / static_cast<float>(rows) : 0.0f;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const float col = static_cast<float>(i % kPerRow);
-      const float row = static_cast<float>(i / kPerRow);
-      const vec2 from(0.05f + col * 0.225f, 0.82f - (row + 1.0f) * rowHeight + 0.01f);
-      const vec2 to(0.05f + (col + 1.0f) * 0.225f - 0.02f, 0.82f - row * rowHeight - 0.01f);
-      items[i].ItemButton = ItemButton(items[i], panel, from, to);
-    }
-    store->VirtualItems = std::move(items);
-
-    engine::Button* close = engine::ui_builder::TextButton("CloseStore", panel, vec2(0.38f, 0.04f), vec2(0.62f, 0.15f),
-                                                           kClose, "Close", 22, vec4(1.0f));
-    close->onClick.AddListener(store, &FGL_StoreManager::CloseStore);
-    return root;
-  });
+  return engine::Instantiate([&items](engine::Transform*) { return BuildStoreTree(std::move(items)); });
 }
 
 void RegisterStorePrefab() {
   if (engine::Resources::HasPrefab(kStorePrefab)) return;
-  engine::Resources::RegisterPrefab(kStorePrefab, [](engine::Transform*) { return BuildStore(DefaultStoreItems()); });
+  engine::Resources::RegisterPrefab(kStorePrefab,
+                                    [](engine::Transform*) { return BuildStoreTree(DefaultStoreItems()); });
 }
 
 }  // namespace LumoraInteractive::Forgeline

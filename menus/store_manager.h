@@ -43,7 +43,7 @@ class FGL_StoreManager : public engine::Component {
 
   std::vector<VirtualItem> VirtualItems;  // display order; an item's index is its id
   engine::Ref<engine::GameObject> StorePanel;
-  engine::Ref<engine::Text> Coins;  // the balance shown in the store
+  engine::Ref<engine::Text> Coins;           // the balance shown in the store
   std::int32_t tempID = 0;                   // the item awaiting confirmation
   std::optional<std::string> tempIdentifer;  // its identifier; empty when none awaits
   CurrencyTypes tempCurrency = CurrencyTypes::Coins;

@@ -61,8 +61,8 @@ class LibnotifyNotifier final : public DesktopNotifier {
   bool Reachable() {
     if (!checked_) {
       checked_ = true;
-      reachable_ = SessionBusAdvertised() &&
-                   (notify_is_initted() || notify_init(engine::Application::productName.c_str()));
+      reachable_ =
+          SessionBusAdvertised() && (notify_is_initted() || notify_init(engine::Application::productName.c_str()));
       if (!reachable_) {
         engine::Log::Info(std::string(kLogPrefix) +
                           "no desktop notification service is reachable; notifications show in the game.");

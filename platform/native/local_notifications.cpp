@@ -35,20 +35,28 @@ constexpr const char* kLogPrefix = "Local notifications: ";
 // Seconds of a unit of fixed length; 0 for the calendar units that follow the local calendar.
 std::int64_t FixedSeconds(CalendarUnit unit) {
   switch (unit) {
-    case CalendarUnit::Minute: return 60;
-    case CalendarUnit::Hour: return 3600;
-    case CalendarUnit::Week: return 7 * 86400;
-    default: return 0;
+    case CalendarUnit::Minute:
+      return 60;
+    case CalendarUnit::Hour:
+      return 3600;
+    case CalendarUnit::Week:
+      return 7 * 86400;
+    default:
+      return 0;
   }
 }
 
 // The longest a unit can be, so that a search for an occurrence starts below it.
 std::int64_t LongestSeconds(CalendarUnit unit) {
   switch (unit) {
-    case CalendarUnit::Day: return 25 * 3600;  // a day that gains an hour from summer time
-    case CalendarUnit::Month: return 31 * 86400 + 3600;
-    case CalendarUnit::Year: return 366 * 86400 + 3600;
-    default: return FixedSeconds(unit);
+    case CalendarUnit::Day:
+      return 25 * 3600;  // a day that gains an hour from summer time
+    case CalendarUnit::Month:
+      return 31 * 86400 + 3600;
+    case CalendarUnit::Year:
+      return 366 * 86400 + 3600;
+    default:
+      return FixedSeconds(unit);
   }
 }
 
@@ -123,13 +131,20 @@ std::string ResourceFile(const std::string& name) {
 
 const char* ToString(CalendarUnit unit) {
   switch (unit) {
-    case CalendarUnit::None: return "None";
-    case CalendarUnit::Minute: return "Minute";
-    case CalendarUnit::Hour: return "Hour";
-    case CalendarUnit::Day: return "Day";
-    case CalendarUnit::Week: return "Week";
-    case CalendarUnit::Month: return "Month";
-    case CalendarUnit::Year: return "Year";
+    case CalendarUnit::None:
+      return "None";
+    case CalendarUnit::Minute:
+      return "Minute";
+    case CalendarUnit::Hour:
+      return "Hour";
+    case CalendarUnit::Day:
+      return "Day";
+    case CalendarUnit::Week:
+      return "Week";
+    case CalendarUnit::Month:
+      return "Month";
+    case CalendarUnit::Year:
+      return "Year";
   }
   return "";
 }

@@ -47,9 +47,9 @@ struct LocalNotification {
   CalendarUnit repeatInterval = CalendarUnit::None;
   std::string soundName;  // a file name of the notification resources
   std::map<std::string, std::string> userInfo;
-  bool hasAction = false;    // iOS
-  std::string alertAction;   // iOS
-  std::string identifier;    // given by the service when scheduled
+  bool hasAction = false;   // iOS
+  std::string alertAction;  // iOS
+  std::string identifier;   // given by the service when scheduled
 };
 
 struct RemoteNotification {

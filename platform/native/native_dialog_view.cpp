@@ -84,9 +84,8 @@ void NativeDialogView::Show(const DialogRecord& record) {
       from = vec2(0.08f, y.x);
       to = vec2(0.92f, y.y);
     }
-    engine::Button* button =
-        engine::ui_builder::TextButton(label, buttons != nullptr ? buttons : panel->transform(), from, to, kButton,
-                                       label, 20, vec4(1.0f));
+    engine::Button* button = engine::ui_builder::TextButton(label, buttons != nullptr ? buttons : panel->transform(),
+                                                            from, to, kButton, label, 20, vec4(1.0f));
     const int id = requestId_;
     button->onClick.AddListener([id, label] { detail::PressDialogButton(id, label); }, this);
   }
@@ -104,8 +103,8 @@ void RegisterDialoguePrefab() {
     view->Panel = panel->gameObject();
     view->Title = engine::ui_builder::Label("Title", panel->transform(), vec2(0.05f, 0.8f), vec2(0.95f, 0.95f), 26,
                                             engine::TextAnchor::MiddleCenter, kInk);
-    view->Message = engine::ui_builder::Label("Message", panel->transform(), vec2(0.05f, 0.4f), vec2(0.95f, 0.78f),
-                                              18, engine::TextAnchor::MiddleCenter, kInk);
+    view->Message = engine::ui_builder::Label("Message", panel->transform(), vec2(0.05f, 0.4f), vec2(0.95f, 0.78f), 18,
+                                              engine::TextAnchor::MiddleCenter, kInk);
     engine::ui_builder::Element("Buttons", panel->transform(), vec2(0.0f), vec2(1.0f));
     return root;
   });

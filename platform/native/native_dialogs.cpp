@@ -140,9 +140,12 @@ DialogService& Service() { return engine::Engine::Current().Service<DialogServic
 
 const char* ToString(DialogKind kind) {
   switch (kind) {
-    case DialogKind::Alert: return "Alert";
-    case DialogKind::ShareSheet: return "ShareSheet";
-    case DialogKind::ReviewPrompt: return "ReviewPrompt";
+    case DialogKind::Alert:
+      return "Alert";
+    case DialogKind::ShareSheet:
+      return "ShareSheet";
+    case DialogKind::ReviewPrompt:
+      return "ReviewPrompt";
   }
   return "";
 }

@@ -57,7 +57,8 @@ NotificationToast* ShowNotificationToast(const std::string& title, const std::st
 }
 
 void ClearNotificationToasts() {
-  for (NotificationToast* toast : engine::FindObjectsOfType<NotificationToast>(true)) engine::Destroy(toast->gameObject());
+  for (NotificationToast* toast : engine::FindObjectsOfType<NotificationToast>(true))
+    engine::Destroy(toast->gameObject());
 }
 
 }  // namespace platform::native

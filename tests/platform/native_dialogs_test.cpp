@@ -100,8 +100,9 @@ TEST_F(NativeDialogsTest, CompletionOfADestroyedOwnerIsDropped) {
   engine::GameObject* menu = engine::GameObject::Create("Menu");
   auto* owner = menu->AddComponent<engine::CanvasGroup>();
   bool called = false;
-  native::ShowAlert("Share Successfull", "Thank you for sharing our game.", {"Ok"},
-                    [&called](const std::string&) { called = true; }, owner);
+  native::ShowAlert(
+      "Share Successfull", "Thank you for sharing our game.", {"Ok"}, [&called](const std::string&) { called = true; },
+      owner);
   engine::Destroy(menu);
   Step();
   EXPECT_TRUE(native::AnswerOpenDialog("Ok"));
