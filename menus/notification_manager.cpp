@@ -87,6 +87,13 @@ void FGL_NotificationManager::ScheduleNotification() {
 std::optional<FGL_NotificationManager::LocalNotification> FGL_NotificationManager::CreateNotification(
     std::int64_t fireAfterSec, RepeatInterval interval) const {
   if (Messages.empty()) return std::nullopt;
+  // A delay from the object's data beyond a century would overflow the clock; nobody waits that long.
+  constexpr std::int64_t kCentury = 100LL * 366 * 24 * 3600;
+  if (fireAfterSec > kCentury || fireAfterSec < -kCentury) {
+    engine::Log::Warning("The notification delay of " + std::to_string(fireAfterSec) +
+                         " s is out of range; it fires a century from now at the latest.");
+    fireAfterSec = fireAfterSec > 0 ? kCentury : -kCentury;
+  }
   std::mt19937 generator{std::random_device{}()};  // seeded afresh for every notification
   std::uniform_int_distribution<std::size_t> pick(0, Messages.size() - 1);
   const std::string& message = Messages[pick(generator)];

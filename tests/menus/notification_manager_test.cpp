@@ -161,3 +161,19 @@ TEST_F(ReminderTest, ALaterManagerGoesAwayAndSchedulesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReminderTest, ADelayBeyondACenturyIsClampedNotOverflowed) {
+  FGL_NotificationManager* manager = Launch();
+  manager->TimeValue = 2147483647;
+  Step();
+  ASSERT_EQ(Scheduled().size(), 1u);
+  const auto at = platform::native::ParseIso8601(Scheduled()[0].fireDate);
+  ASSERT_TRUE(at.has_value());
+  EXPECT_GT(*at, Start() + 99 * 365 * 24h);
+  EXPECT_LT(*at, Start() + 101 * 366 * 24h);
+  EXPECT_TRUE(LogHas("is out of range"));
+}
+
+}  // namespace

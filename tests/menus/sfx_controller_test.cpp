@@ -193,3 +193,18 @@ TEST_F(MenusTest, TheGamesControllerPrefabHasEveryClipTheMixerAndTwoSources) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SFXTest, ASwitchEndsQuietlyWhenItsSourceOrControllerGoes) {
+  c->PlayMusicLoop(SoundType::MenusMusic);
+  c->CrossFadeMusicLoop(SoundType::GamePlayMusic);
+  Step(3);
+  engine::Destroy(c->BGAudioSource->gameObject());
+  Step(120);  // the routine runs on with no source to fade
+  engine::Destroy(c->gameObject());
+  Step(3);
+  EXPECT_FALSE(LumoraInteractive::Forgeline::GameManager::IsSFXControllerAvailable());
+}
+
+}  // namespace

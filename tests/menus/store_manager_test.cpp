@@ -173,3 +173,37 @@ TEST_F(StoreTest, WithoutAnAudioControllerPurchasesStillWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, AnAnswerAfterTheStoreIsGoneTakesNothing) {
+  SetCoins(500);
+  store->QueuePurchaseVirtualItem(IndexOf("armor_suit"));
+  engine::Destroy(store->gameObject());
+  Step();
+  EXPECT_EQ(FGL_StoreManager::Instance(), nullptr);
+  EXPECT_TRUE(platform::native::AnswerOpenDialog("Purchase"));
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(platform::native::OpenDialog(), nullptr);
+}
+
+TEST_F(StoreTest, ManyItemsEachBuyTheirOwn) {
+  std::vector<VirtualItem> items;
+  for (int i = 0; i < 40; ++i) {
+    items.push_back(
+        {"Item " + std::to_string(i), "", "item_" + std::to_string(i), CurrencyTypes::Coins, i + 1, nullptr, {}});
+  }
+  engine::Destroy(store->gameObject());
+  Step();
+  LumoraInteractive::Forgeline::BuildStore(items);
+  FGL_StoreManager* big = FGL_StoreManager::Instance();
+  ASSERT_NE(big, nullptr);
+  big->OpenStore(false);
+  SetCoins(1000);
+  big->VirtualItems[37].ItemButton->Click();
+  EXPECT_EQ(OpenDialog().message, "Do you want to buy Item 37 for 38 Coins?");
+  platform::native::AnswerOpenDialog("Purchase");
+  EXPECT_EQ(Coins(), 962);
+}
+
+}  // namespace
