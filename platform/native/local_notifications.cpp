@@ -40,7 +40,7 @@ std::int64_t FixedSeconds(CalendarUnit unit) {
     case CalendarUnit::Hour:
       return 3600;
     case CalendarUnit::Week:
-      return 7 * 86400;
+      return 7LL * 86400;
     default:
       return 0;
   }
@@ -50,11 +50,11 @@ std::int64_t FixedSeconds(CalendarUnit unit) {
 std::int64_t LongestSeconds(CalendarUnit unit) {
   switch (unit) {
     case CalendarUnit::Day:
-      return 25 * 3600;  // a day that gains an hour from summer time
+      return 25LL * 3600;  // a day that gains an hour from summer time
     case CalendarUnit::Month:
-      return 31 * 86400 + 3600;
+      return 31LL * 86400 + 3600;
     case CalendarUnit::Year:
-      return 366 * 86400 + 3600;
+      return 366LL * 86400 + 3600;
     default:
       return FixedSeconds(unit);
   }
