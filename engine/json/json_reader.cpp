@@ -9,9 +9,41 @@
 
 namespace engine::json {
 
+namespace {
+
+// Whether no array or object in `text` opens deeper than `limit`. Counted over the raw text before
+// parsing, since copying and comparing a parsed tree recurse as deep as it is nested.
+bool NestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 ReadResult Parse(std::string_view text, nlohmann::ordered_json& out) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return {ReadResult::Status::Empty, "", "no JSON text"};
+  }
+  if (!NestingWithin(text, kMaxNestingDepth)) {
+    return {ReadResult::Status::Malformed, "",
+            "malformed JSON: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels"};
   }
   try {
     out = nlohmann::ordered_json::parse(text.begin(), text.end());

@@ -27,16 +27,20 @@
 // whitespace at all. Numbers are the shortest text that reads back to the same value of the field's own
 // type (a float 0.7 is written `0.7`, never the digits of its widened double), and a float or double
 // always carries a decimal point or exponent (`1.0`). Strings are escaped as JSON requires; non-ASCII
-// UTF-8 passes through unchanged. JSON has no infinity or NaN: such a value is written as `null`, which
-// reads back as "keep the field".
+// UTF-8 passes through unchanged; bytes that are not valid UTF-8 are written as U+FFFD, one per bad
+// sequence, so the text always reads back. JSON has no infinity or NaN: such a value is written as
+// `null`, which reads back as "keep the field" (as an element of a float array: the default, 0).
+// Arrays and objects nested deeper than kMaxNestingDepth are written as `null`, since the reader
+// refuses deeper text.
 //
 // Reading over a record. Keys present overwrite the field, missing keys and `null` keep it, unknown keys
 // are ignored. Arrays replace the field's vector whole, each element read over a default-constructed
 // element. A value of the wrong JSON type, or a number the field's type cannot hold (3000000000 for an
 // int32, 1.5 for an int, -1 for an unsigned), fails the whole read and leaves the record exactly as it
-// was. `null` keeps even a std::optional field (an empty optional is written as null, so it reads back
+// was. `null` as an element of a float or double array reads as 0, the element's default. `null` keeps even a std::optional field (an empty optional is written as null, so it reads back
 // as "unchanged"). Text that is empty or only whitespace is "no record" (`Status::Empty`), told apart
-// from text that is not JSON (`Status::Malformed`). Nothing here throws.
+// from text that is not JSON (`Status::Malformed`); so is text nested deeper than kMaxNestingDepth
+// arrays and objects, which is refused before any tree is built. Nothing here throws.
 
 #include <concepts>
 #include <cstdint>
@@ -48,6 +52,9 @@
 #include <nlohmann/json.hpp>
 
 namespace engine::json {
+
+// The deepest nesting of arrays and objects the reader takes and the writer writes: `[[1]]` is 2.
+inline constexpr int kMaxNestingDepth = 256;
 
 // Names a record type in field-table lookups; carries no data.
 template <class T>
@@ -100,6 +107,11 @@ template <class T>
 // integer ("1.0", "0.7", "1e+20"); "null" for infinities and NaN.
 [[nodiscard]] std::string FormatFloat(float value);
 [[nodiscard]] std::string FormatDouble(double value);
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
+// `text` with each ill-formed sequence replaced by U+FFFD, as the writer writes it.
+[[nodiscard]] std::string ToValidUtf8(std::string_view text);
 
 // --- reading ---
 

@@ -183,6 +183,12 @@ bool ReadValue(const nlohmann::ordered_json& json, T& out, ReadContext& context)
     elements.reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
       typename T::value_type element{};
+      if constexpr (std::is_floating_point_v<typename T::value_type>) {
+        if (json[i].is_null()) {  // how the writer spells infinity and NaN
+          elements.push_back(element);
+          continue;
+        }
+      }
       const std::size_t mark = context.PushIndex(i);
       if (!ReadValue(json[i], element, context)) {
         return false;

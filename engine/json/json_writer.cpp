@@ -29,6 +29,10 @@ std::string FormatFloating(F value) {
 }
 
 void AppendString(std::string& out, const std::string& text) {
+  if (!IsValidUtf8(text)) {  // the reader refuses such bytes: what it reads back is U+FFFD
+    AppendString(out, ToValidUtf8(text));
+    return;
+  }
   out += '"';
   for (const char c : text) {
     switch (c) {
@@ -75,6 +79,10 @@ class Emitter {
       case Type::number_float: out_ += FormatFloating(json.get<double>()); break;
       case Type::string: AppendString(out_, json.get_ref<const std::string&>()); break;
       case Type::array: {
+        if (depth >= kMaxNestingDepth) {  // the reader would refuse it; this also bounds the recursion
+          out_ += "null";
+          break;
+        }
         if (json.empty()) {
           out_ += "[]";
           break;
@@ -89,6 +97,10 @@ class Emitter {
         break;
       }
       case Type::object: {
+        if (depth >= kMaxNestingDepth) {
+          out_ += "null";
+          break;
+        }
         if (json.empty()) {
           out_ += "{}";
           break;

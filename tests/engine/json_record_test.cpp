@@ -303,3 +303,151 @@ TEST(JsonRecordRead, ParseKeepsTreeOnFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Utf8Case {
+  const char* name;
+  std::string raw;
+  std::string written;  // what reads back after a round trip
+};
+
+// Strings that are not valid UTF-8 come back with U+FFFD for each bad sequence instead of making the
+// whole record unreadable; valid text passes through byte for byte.
+TEST(JsonRecordWrite, InvalidUtf8IsReplacedSoTheTextAlwaysReadsBack) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Utf8Case cases[] = {
+      {"valid", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x98\x80"},
+      {"lone continuation", "a\x80z", "a" + fffd + "z"},
+      {"bytes never used", "\xFF\xFE", fffd + fffd},
+      {"overlong slash", "\xC0\xAF", fffd + fffd},
+      {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+      {"cut short at the end", "ok\xE2\x82", "ok" + fffd},
+      {"cut short before ASCII", "\xE2\x82z", fffd + "z"},
+      {"latin-1 text", "na\xEFve", "na" + fffd + "ve"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData in{true, c.raw};
+    for (const bool pretty : {true, false}) {
+      const std::string text = engine::json::ToJson(in, pretty);
+      PlayerData out;
+      const ReadResult result = engine::json::FromJsonOverwrite(text, out);
+      ASSERT_TRUE(result.ok()) << result.error;
+      EXPECT_EQ(out.name, c.written);
+    }
+    // Keys of trees built by other code get the same treatment.
+    nlohmann::ordered_json tree;
+    tree[c.raw] = 1;
+    nlohmann::ordered_json back;
+    ASSERT_TRUE(engine::json::Parse(engine::json::Dump(tree), back).ok());
+    EXPECT_EQ(back.begin().key(), c.written);
+  }
+}
+
+}  // namespace
+
+namespace json_records {
+struct Curves {
+  std::vector<float> floats;
+  std::vector<double> doubles;
+  std::vector<std::vector<float>> nested;
+  bool operator==(const Curves&) const = default;
+};
+ENGINE_JSON_FIELDS(Curves, floats, doubles, nested)
+}  // namespace json_records
+
+namespace {
+
+// JSON has no infinity or NaN, so the writer puts null in their place; in an array that null takes
+// the element's default instead of failing the whole record.
+TEST(JsonRecordRead, NonFiniteArrayElementsReadBackAsTheDefault) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Curves in;
+  in.floats = {1.0f, nan, -inf, 0.5f};
+  in.doubles = {std::numeric_limits<double>::quiet_NaN(), 2.0};
+  in.nested = {{inf}, {0.25f, nan}};
+  const std::string text = engine::json::ToJson(in, true);
+  Curves out;
+  const ReadResult result = engine::json::FromJsonOverwrite(text, out);
+  ASSERT_TRUE(result.ok()) << result.error << "\n" << text;
+  EXPECT_EQ(out.floats, (std::vector<float>{1.0f, 0.0f, 0.0f, 0.5f}));
+  EXPECT_EQ(out.doubles, (std::vector<double>{0.0, 2.0}));
+  EXPECT_EQ(out.nested, (std::vector<std::vector<float>>{{0.0f}, {0.25f, 0.0f}}));
+
+  // Only floating elements: a null where an integer or a record belongs is still a wrong type.
+  std::vector<Item> items;
+  EXPECT_EQ(engine::json::FromJsonOverwrite(R"([{"id": 1}, null])", items).status, Status::WrongType);
+  std::vector<int> ints;
+  EXPECT_EQ(engine::json::FromJsonOverwrite(R"([1, null])", ints).status, Status::WrongType);
+}
+
+std::string Nested(std::size_t depth, const std::string& inner = "") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// Nesting is bounded while parsing: deep text is malformed input, never a stack overflow in the
+// parser, the tree copy or the record reader.
+TEST(JsonRecordRead, NestingDeeperThanTheBoundIsMalformed) {
+  struct DepthCase {
+    const char* name;
+    std::string text;
+    Status status;
+  };
+  const DepthCase cases[] = {
+      {"at the bound", R"({"count": 4, "deep": )" + Nested(255) + "}", Status::Ok},
+      {"one past the bound", R"({"count": 4, "deep": )" + Nested(256) + "}", Status::Malformed},
+      {"objects one past the bound", R"({"count": 4, "deep": )" + [] {
+         std::string text;
+         for (int i = 0; i < 256; ++i) text += R"({"a": )";
+         text += "1";
+         for (int i = 0; i < 256; ++i) text += "}";
+         return text;
+       }() + "}",
+       Status::Malformed},
+      {"brackets inside strings do not count", R"({"count": 4, "label": ")" + std::string(100000, '[') + R"("})",
+       Status::Ok},
+      {"escaped quote keeps the string open",
+       R"({"count": 4, "label": "\")" + std::string(1000, '[') + R"("})", Status::Ok},
+      {"a hundred thousand levels", R"({"deep": )" + Nested(100000) + R"(, "k0": 1})", Status::Malformed},
+      {"unclosed and deep", std::string(100000, '['), Status::Malformed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Small record;
+    const ReadResult result = engine::json::FromJsonOverwrite(c.text, record);
+    EXPECT_EQ(result.status, c.status) << result.error.substr(0, 200);
+    if (c.status == Status::Malformed) {
+      EXPECT_THAT(result.error, testing::HasSubstr("nested")) << result.error.substr(0, 200);
+      EXPECT_EQ(record, Small{});
+    }
+    nlohmann::ordered_json tree = {{"kept", true}};
+    EXPECT_EQ(engine::json::Parse(c.text, tree).status, c.status);
+  }
+}
+
+// A tree built by code can be nested arbitrarily deep; dumping it neither recurses without bound
+// nor writes what the reader would refuse.
+TEST(JsonRecordWrite, DumpOfADeepTreeStaysWithinTheReadersBound) {
+  nlohmann::ordered_json tree = nlohmann::ordered_json::array();
+  nlohmann::ordered_json* tip = &tree;
+  for (int i = 0; i < 100000; ++i) {
+    tip->push_back(nlohmann::ordered_json::array());
+    tip = &tip->back();
+  }
+  tip->push_back(1);
+  for (const bool pretty : {true, false}) {
+    const std::string text = engine::json::Dump(tree, pretty);
+    nlohmann::ordered_json back;
+    const ReadResult result = engine::json::Parse(text, back);
+    EXPECT_TRUE(result.ok()) << result.error;
+  }
+  // A tree within the bound is written whole.
+  nlohmann::ordered_json shallow;
+  ASSERT_TRUE(engine::json::Parse(Nested(256, "7"), shallow).ok());
+  EXPECT_EQ(engine::json::Dump(shallow), Nested(256, "7"));
+}
+
+}  // namespace

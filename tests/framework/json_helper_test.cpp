@@ -34,3 +34,16 @@ TEST(JsonHelper, BadRepliesAreToldApartFromEmptyLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server reply nested a hundred thousand levels deep is a bad reply like any other.
+TEST(JsonHelper, ADeeplyNestedReplyIsRefusedNotACrash) {
+  const std::string deep = R"({"Data": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  engine::json::ReadResult why;
+  EXPECT_FALSE(JsonHelper::TryFromJson<MoreFunURL>(deep, &why).has_value());
+  EXPECT_EQ(why.status, engine::json::ReadResult::Status::Malformed);
+  EXPECT_TRUE(JsonHelper::FromJson<MoreFunURL>(deep).empty());
+}
+
+}  // namespace
