@@ -9,6 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/files.h"
+#include "engine/json/json_record.h"
 #include "engine/log.h"
 #include "engine/reset_registry.h"
 
@@ -36,8 +37,8 @@ PrefsState& Loaded() {
   s.values.clear();
   const auto text = Files::ReadAllText(path);
   if (!text) return s;
-  const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) {
+  nlohmann::ordered_json json;
+  if (!json::Parse(*text, json).ok() || !json.is_object()) {
     Log::Warning("PlayerPrefs file is unreadable and was ignored: " + path);
     return s;
   }
@@ -61,7 +62,7 @@ void Persist(const PrefsState& s) {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   for (const auto& [key, value] : s.values) json[key] = value;
   std::string error;
-  if (!Files::WriteAllTextAtomic(s.loadedFrom, json.dump(4), &error)) {
+  if (!Files::WriteAllTextAtomic(s.loadedFrom, json::Dump(json, /*pretty=*/true), &error)) {
     Log::Error("PlayerPrefs could not be written to " + s.loadedFrom + ": " + error);
   }
 }
@@ -77,6 +78,11 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
+  // The file is JSON, whose keys are UTF-8: any other key could never be read back.
+  if (!json::IsValidUtf8(key)) {
+    Log::Error("PlayerPrefs key is not valid UTF-8 and was not stored: " + json::ToValidUtf8(key));
+    return;
+  }
   PrefsState& s = Loaded();
   s.values[key] = value;
   Persist(s);

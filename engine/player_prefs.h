@@ -1,7 +1,8 @@
 #pragma once
 // Persisted integer settings by key, kept as a JSON object in "PlayerPrefs.json" in the persistent
 // data folder. SetInt and DeleteKey write through at once (temporary file, flush, rename): nothing in
-// the game calls Save, and a consent answer must survive a killed process.
+// the game calls Save, and a consent answer must survive a killed process. A key that is not valid
+// UTF-8 is refused with an error line (the file could not hold it); nothing here throws.
 
 #include <string>
 

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "tests/common/engine_test.h"
+#include "tests/common/pipe_guard.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -50,6 +58,141 @@ TEST_F(CoreStorageTest, AnUnreadablePrefsFileIsIgnoredWithAWarningAndRewrittenOn
     RestartEngine();
     EXPECT_EQ(PlayerPrefs::GetInt("Sound"), 1);
   }
+}
+
+// A key that is not valid UTF-8 cannot be stored in the settings file: it is refused with an error
+// line, and it must not poison the settings written after it.
+TEST_F(CoreStorageTest, AKeyThatIsNotUtf8IsRefusedAndLaterSettingsStillPersist) {
+  const char* badKeys[] = {"\xff\xfe", "Consent\x80", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82"};
+  for (const char* key : badKeys) {
+    SCOPED_TRACE(testing::PrintToString(std::string(key)));
+    Log::ClearCaptured();
+    EXPECT_NO_THROW(PlayerPrefs::SetInt(key, 3));
+    EXPECT_TRUE(LogHas("PlayerPrefs key is not valid UTF-8 and was not stored"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(key));
+    EXPECT_EQ(PlayerPrefs::GetInt(key, -1), -1);
+    EXPECT_NO_THROW(PlayerPrefs::DeleteKey(key));
+    EXPECT_NO_THROW(PlayerPrefs::Save());
+  }
+  PlayerPrefs::SetInt("ConsentGiven", 1);
+  PlayerPrefs::SetInt("Caf\xC3\xA9", 5);  // non-ASCII but valid
+  RestartEngine();
+  EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Caf\xC3\xA9"), 5);
+}
+
+// Reading is for regular files only, and never waits: a folder, a pipe or a device gives no text.
+TEST_F(CoreStorageTest, ReadingSomethingThatIsNoRegularFileGivesNothingAndNeverBlocks) {
+  const std::string folder = dataDir() + "/folder";
+  const std::string fifo = dataDir() + "/pipe";
+  const std::string file = dataDir() + "/file.txt";
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(Files::WriteAllTextAtomic(file, "text"));
+
+  struct Row {
+    std::string path;
+    bool readable;
+    const char* why;  // part of the error text
+  };
+  const Row rows[] = {
+      {file, true, ""},
+      {folder, false, "not a regular file"},
+      {fifo, false, "not a regular file"},
+      {"/dev/null", false, "not a regular file"},
+      {dataDir() + "/missing", false, "No such file"},
+  };
+  std::vector<std::string> failures;
+  const bool onItsOwn = testing_support::RunWithoutWaitingOnPipe(fifo, [&] {
+    for (const Row& row : rows) {
+      std::string error;
+      const auto text = Files::ReadAllText(row.path, &error);
+      const auto bytes = Files::ReadAllBytes(row.path);
+      if (text.has_value() != row.readable || bytes.has_value() != row.readable ||
+          error.find(row.why) == std::string::npos) {
+        failures.push_back(row.path + ": " + text.value_or("<none>") + " / " + error);
+      }
+    }
+  });
+  EXPECT_TRUE(onItsOwn) << "a read waited on the pipe";
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_EQ(Files::ReadAllText(file), std::optional<std::string>("text"));
+}
+
+TEST_F(CoreStorageTest, MoveNoReplaceNeverOverwrites) {
+  const std::string from = dataDir() + "/from";
+  const std::string to = dataDir() + "/to";
+  struct Row {
+    const char* name;
+    std::function<void()> prepare;  // what stands at `to` beforehand
+    bool moves;
+  };
+  const Row rows[] = {
+      {"free name", [] {}, true},
+      {"a file there", [&] { ASSERT_TRUE(Files::WriteAllTextAtomic(to, "older")); }, false},
+      {"a folder there", [&] { fs::create_directories(to); }, false},
+      {"a dangling link there", [&] { fs::create_symlink(dataDir() + "/nowhere", to); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    ASSERT_TRUE(Files::WriteAllTextAtomic(from, "bytes"));
+    row.prepare();
+    std::string error;
+    EXPECT_EQ(Files::MoveNoReplace(from, to, &error), row.moves) << error;
+    if (row.moves) {
+      EXPECT_FALSE(fs::exists(from));
+      EXPECT_EQ(Files::ReadAllText(to), std::optional<std::string>("bytes"));
+    } else {
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(Files::ReadAllText(from), std::optional<std::string>("bytes"));
+      EXPECT_NE(Files::ReadAllText(to), std::optional<std::string>("bytes"));
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(Files::MoveNoReplace(dataDir() + "/absent", dataDir() + "/elsewhere", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// A process killed between creating its temporary and renaming it leaves the temporary behind; the
+// next write of the same file clears them away, but never a temporary another writer still holds,
+// another file's temporaries, or names that only look alike.
+TEST_F(CoreStorageTest, WritingAFileRemovesItsStaleTemporaries) {
+  const std::string target = dataDir() + "/SavedGame.json";
+  std::vector<std::string> stale;
+  for (int i = 0; i < 59; ++i) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%06d", i);
+    stale.push_back(target + ".tmp-" + suffix);
+  }
+  stale.push_back(target + ".tmp-aZ09xY");
+  const std::vector<std::string> kept = {
+      target + ".tmp-abc",         target + ".tmp-abcdefg", target + ".tmp-ABCDEF.bak",
+      target + ".tmp-ab.def",      dataDir() + "/Other.json.tmp-ABCDEF",
+      dataDir() + "/PlayerPrefs.json.tmp-ABCDEF",
+  };
+  for (const auto& path : stale) std::ofstream(path) << "{ half";
+  for (const auto& path : kept) std::ofstream(path) << "keep";
+  fs::create_directories(target + ".tmp-DIR000");  // a folder is no temporary of ours
+
+  // A writer that is still at work holds a lock on its temporary.
+  const std::string live = target + ".tmp-LIVE00";
+  const int liveFd = ::open(live.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  ASSERT_GE(liveFd, 0);
+  ASSERT_EQ(::flock(liveFd, LOCK_EX | LOCK_NB), 0);
+
+  ASSERT_TRUE(Files::WriteAllTextAtomic(target, "{}"));
+  for (const auto& path : stale) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(target + ".tmp-DIR000"));
+  EXPECT_TRUE(fs::exists(live));
+  ::close(liveFd);
+  EXPECT_EQ(Files::ReadAllText(target), std::optional<std::string>("{}"));
+
+  // Once its writer is gone, the next write clears it too.
+  ASSERT_TRUE(Files::WriteAllTextAtomic(target, "{ }"));
+  EXPECT_FALSE(fs::exists(live));
 }
 
 TEST_F(CoreStorageTest, AFailedAtomicWriteLeavesThePreviousFileAndNoTemporary) {
