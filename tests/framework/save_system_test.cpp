@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "project/fgl_settings.h"
 #include "project/shared_utils.h"
+#include "tests/common/pipe_guard.h"
 #include "tests/framework/session_fixture.h"
 
 namespace {
@@ -204,6 +210,211 @@ TEST_F(SaveSystemTest, UnreadableFileIsMovedAsideThenReset) {
     EXPECT_EQ(engine::Files::ReadAllText(SavePath() + ".corrupt").value_or("<missing>"), text);
     EXPECT_EQ(WarningCount(kTampered), 1u);
   }
+}
+
+std::string CorruptCopy(const std::string& savePath, int index) {
+  return savePath + ".corrupt" + (index == 0 ? "" : "." + std::to_string(index));
+}
+
+// Every unreadable file is kept: the first free name of .corrupt, .corrupt.1 … .corrupt.9, oldest
+// first; past ten copies the oldest goes, with a log line, and the rest move up one place.
+TEST_F(SaveSystemTest, EveryUnreadableFileIsKeptUpToTenCopies) {
+  for (int i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i);
+    WriteSave("broken " + std::to_string(i));
+    LoadFresh();
+    ExpectDefaults(*SaveData::Instance);
+    EXPECT_EQ(ReadSave(), kDefaultFile);
+  }
+  // Copies 0, 1 and 2 were dropped in turn; 3 … 12 remain in order.
+  for (int slot = 0; slot < 10; ++slot) {
+    EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(SavePath(), slot)).value_or("<missing>"),
+              "broken " + std::to_string(slot + 3))
+        << slot;
+  }
+  EXPECT_FALSE(engine::Files::Exists(CorruptCopy(SavePath(), 10)));
+  std::size_t dropped = 0;
+  for (const engine::LogLine& line : engine::Log::Captured()) {
+    dropped += line.text == "Oldest copy of an unreadable save file dropped: " + CorruptCopy(SavePath(), 0) ? 1 : 0;
+  }
+  EXPECT_EQ(dropped, 3u);
+}
+
+TEST_F(SaveSystemTest, ACopyNeverReplacesWhatStandsInItsPlace) {
+  struct Row {
+    const char* name;
+    std::function<void()> prepare;
+    int slot;  // where the new copy goes
+  };
+  const std::string path = SavePath();
+  const Row rows[] = {
+      {"a folder at the first name", [&] { std::filesystem::create_directories(CorruptCopy(path, 0)); }, 1},
+      {"a dangling link at the first name",
+       [&] { std::filesystem::create_symlink(dataDir() + "/nowhere", CorruptCopy(path, 0)); }, 1},
+      {"copies with a gap go after the newest",
+       [&] {
+         ASSERT_TRUE(engine::Files::WriteAllTextAtomic(CorruptCopy(path, 0), "old 0"));
+         ASSERT_TRUE(engine::Files::WriteAllTextAtomic(CorruptCopy(path, 4), "old 4"));
+       },
+       5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int slot = 0; slot < 10; ++slot) std::filesystem::remove_all(CorruptCopy(path, slot));
+    row.prepare();
+    WriteSave("unreadable");
+    LoadFresh();
+    EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(path, row.slot)).value_or("<missing>"), "unreadable");
+    EXPECT_EQ(ReadSave(), kDefaultFile);
+  }
+  EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(path, 0)), std::optional<std::string>("old 0"));
+  EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(path, 4)), std::optional<std::string>("old 4"));
+}
+
+// When the unreadable bytes cannot be kept aside, they stay where they are: the game runs on the
+// defaults in memory and no save writes over them in this session.
+TEST_F(SaveSystemTest, BytesThatCannotBeKeptAsideAreNeverOverwritten) {
+  for (int slot = 0; slot < 10; ++slot) {
+    std::filesystem::create_directories(CorruptCopy(SavePath(), slot) + "/inside");
+  }
+  WriteSave("{ \"Coins\": 250, \"Level\": ");
+  LoadFresh();
+  ExpectDefaults(*SaveData::Instance);
+  EXPECT_EQ(ReadSave(), "{ \"Coins\": 250, \"Level\": ");
+  EXPECT_TRUE(LogHas("Unreadable save file could not be moved aside"));
+  EXPECT_EQ(WarningCount(kTampered), 0u);
+
+  SaveData::Instance->Coins = 10;
+  EXPECT_FALSE(FGL_SaveSystem::SaveProgress());
+  EXPECT_EQ(ReadSave(), "{ \"Coins\": 250, \"Level\": ");
+  EXPECT_TRUE(LogHas("Game save file not written"));
+  for (int slot = 0; slot < 10; ++slot) {
+    EXPECT_TRUE(std::filesystem::is_directory(CorruptCopy(SavePath(), slot) + "/inside"));
+  }
+
+  // Once there is room again, the next start keeps the bytes and goes on as usual.
+  std::filesystem::remove_all(CorruptCopy(SavePath(), 0));
+  LoadFresh();
+  EXPECT_EQ(ReadSave(), kDefaultFile);
+  EXPECT_TRUE(FGL_SaveSystem::SaveProgress());
+  bool kept = false;
+  for (int slot = 0; slot < 10; ++slot) {
+    kept |= engine::Files::ReadAllText(CorruptCopy(SavePath(), slot)) == "{ \"Coins\": 250, \"Level\": ";
+  }
+  EXPECT_TRUE(kept);
+}
+
+// A file that cannot be read says nothing about tampering: the game runs on the defaults in memory
+// and leaves it exactly as it is, without waiting on it.
+TEST_F(SaveSystemTest, AFileThatCannotBeReadIsLeftAloneAndNotCalledTampered) {
+  struct Row {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Row rows[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); }},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    engine::Log::ClearCaptured();
+    std::filesystem::remove_all(SavePath());
+    row.make(SavePath());
+    const auto type = std::filesystem::symlink_status(SavePath()).type();
+    EXPECT_TRUE(testing_support::RunWithoutWaitingOnPipe(SavePath(), [] { LoadFresh(); }));
+    ExpectDefaults(*SaveData::Instance);
+    EXPECT_EQ(WarningCount(kTampered), 0u);
+    EXPECT_TRUE(LogHas("Game save file could not be read")) << row.name;
+    EXPECT_FALSE(FGL_SaveSystem::SaveProgress());
+    EXPECT_EQ(std::filesystem::symlink_status(SavePath()).type(), type);
+    EXPECT_FALSE(engine::Files::Exists(CorruptCopy(SavePath(), 0)));
+  }
+}
+
+// Permission denied, as for a player whose file belongs to another account. The load runs in a child
+// process without root's rights to read every file.
+TEST_F(SaveSystemTest, AFileWithoutReadPermissionIsLeftAloneAndNotCalledTampered) {
+  WriteSave(kGoldenFile);
+  ASSERT_EQ(::chmod(SavePath().c_str(), 0200), 0);
+  ASSERT_EQ(::chmod(dataDir().c_str(), 0777), 0);  // the folder itself stays open to the child
+
+  int results[2];
+  ASSERT_EQ(::pipe(results), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(results[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+    LoadFresh();
+    std::string report;
+    report += SaveData::Instance->Coins == 0 && SaveData::Instance->Level == 1 ? "defaults;" : "progress;";
+    report += WarningCount(kTampered) == 0 ? "" : "tampered;";
+    report += LogHas("Game save file could not be read") ? "error;" : "";
+    report += FGL_SaveSystem::SaveProgress() ? "saved;" : "";
+    (void)!::write(results[1], report.data(), report.size());
+    _exit(0);
+  }
+  ::close(results[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(results[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  ::close(results[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report, "defaults;error;");
+
+  ASSERT_EQ(::chmod(SavePath().c_str(), 0644), 0);
+  EXPECT_EQ(ReadSave(), kGoldenFile);
+  EXPECT_FALSE(engine::Files::Exists(CorruptCopy(SavePath(), 0)));
+}
+
+// The volumes and CanFly never touch the digest, so a bad value there costs that value only.
+TEST_F(SaveSystemTest, AWronglyTypedFieldOutsideTheDigestTakesItsDefault) {
+  struct Row {
+    const char* from;
+    const char* to;
+    const char* field;
+  };
+  const Row rows[] = {
+      {"\"MusicVolume\": 0.7", "\"MusicVolume\": \"loud\"", "MusicVolume"},
+      {"\"MusicVolume\": 0.7", "\"MusicVolume\": 1e39", "MusicVolume"},
+      {"\"SFXVolume\": 0.5", "\"SFXVolume\": [0.5]", "SFXVolume"},
+      {"\"CanFly\": true", "\"CanFly\": 1", "CanFly"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.to);
+    engine::Log::ClearCaptured();
+    WriteSave(Replace(kGoldenFile, row.from, row.to));
+    LoadFresh();
+    const SaveData& s = *SaveData::Instance;
+    const std::string field = row.field;
+    EXPECT_FLOAT_EQ(s.MusicVolume, field == "MusicVolume" ? 1.0f : 0.7f);
+    EXPECT_FLOAT_EQ(s.SFXVolume, field == "SFXVolume" ? 1.0f : 0.5f);
+    EXPECT_EQ(s.CanFly, field != "CanFly");
+    EXPECT_EQ(s.Level, 4);
+    EXPECT_EQ(s.Coins, 250);
+    EXPECT_EQ(s.PlayerId, 2);
+    EXPECT_EQ(s.PlayersData.size(), 2u);
+    EXPECT_EQ(WarningCount(kTampered), 0u);
+    EXPECT_TRUE(LogHas("Save file field " + field + " has a value of the wrong type and takes its default"));
+    EXPECT_FALSE(engine::Files::Exists(CorruptCopy(SavePath(), 0)));
+  }
+  // A wrong type inside the digest still makes the file unreadable.
+  WriteSave(Replace(kGoldenFile, "\"Coins\": 250", "\"Coins\": \"250\""));
+  LoadFresh();
+  ExpectDefaults(*SaveData::Instance);
+  EXPECT_TRUE(engine::Files::Exists(CorruptCopy(SavePath(), 0)));
+}
+
+// A save file of a hundred thousand nested arrays is malformed, not a crash at every start.
+TEST_F(SaveSystemTest, ADeeplyNestedFileIsMovedAsideInsteadOfCrashing) {
+  const std::string deep = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"k0\": 1}";
+  WriteSave(deep);
+  LoadFresh();
+  ExpectDefaults(*SaveData::Instance);
+  EXPECT_EQ(ReadSave(), kDefaultFile);
+  EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(SavePath(), 0)), std::optional<std::string>(deep));
 }
 
 TEST_F(SaveSystemTest, FailedWriteKeepsThePreviousFile) {
