@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -54,9 +55,9 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   return bytes;
 }
 
-std::string UrlPart(CURLU* url, CURLUPart part) {
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr) return {};
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return {};
   std::string out(text);
   curl_free(text);
   return out;
@@ -68,8 +69,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// About 24 days: a time-out no transfer reaches, whose milliseconds fit every integer curl keeps them in.
+constexpr double kLongestTimeoutSeconds = 2147483.0;
+
 long Milliseconds(double seconds, double fallback) {
-  const double s = seconds > 0.0 ? seconds : fallback;
+  // NaN fails the comparison and takes the fallback; infinity and other huge values are clamped
+  // before the cast, which would otherwise overflow.
+  const double s = seconds > 0.0 ? std::min(seconds, kLongestTimeoutSeconds) : fallback;
   return std::max(1L, static_cast<long>(s * 1000.0));
 }
 
@@ -170,7 +176,16 @@ bool WebService::Launch(WebRequest& request, const char* urlText, int hop) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!WebSettings::caBundleFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, WebSettings::caBundleFile.c_str());
-  if (loopbackOnly) curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy from the environment either
+  if (loopbackOnly) {
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy from the environment either
+    // A loopback name is answered here; left to curl, "localhost." would go to the system resolver.
+    const std::string port = UrlPart(t.url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    const std::string pin = LoopbackResolveEntry(host, std::strtol(port.c_str(), nullptr, 10));
+    if (!pin.empty()) {
+      t.resolve = curl_slist_append(nullptr, pin.c_str());
+      curl_easy_setopt(easy, CURLOPT_RESOLVE, t.resolve);
+    }
+  }
 
   // The time-out covers the whole request, redirects included.
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t.started).count();

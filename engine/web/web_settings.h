@@ -16,7 +16,8 @@ struct WebSettings {
 
   // True when SKYLINE_LOOPBACK_ONLY is set to anything but "0" (the test runner and CI set it to 1):
   // every request to a host other than 127.0.0.0/8, localhost or ::1 is then refused before any
-  // lookup or connection.
+  // lookup or connection, and localhost (with or without a trailing dot) is answered with the
+  // loopback addresses without asking the system resolver.
   [[nodiscard]] static bool LoopbackOnly();
 
   // Registers the reset with the ResetRegistry; called by everything that reads these settings.

@@ -27,6 +27,7 @@ struct WebRequest::Transfer {
   CURL* easy = nullptr;
   CURLU* url = nullptr;
   curl_slist* headers = nullptr;
+  curl_slist* resolve = nullptr;  // the pinned address of a loopback name
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::vector<std::uint8_t> body;
   bool bodyTooLarge = false;
@@ -42,9 +43,11 @@ struct WebRequest::Transfer {
     if (easy != nullptr) curl_easy_cleanup(easy);
     if (url != nullptr) curl_url_cleanup(url);
     if (headers != nullptr) curl_slist_free_all(headers);
+    if (resolve != nullptr) curl_slist_free_all(resolve);
     easy = nullptr;
     url = nullptr;
     headers = nullptr;
+    resolve = nullptr;
     errorBuffer[0] = '\0';
     body.clear();
     bodyTooLarge = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/web/web_settings.h"
 #include "tests/common/engine_test.h"
 #include "tests/common/test_server.h"
+#include "tests/engine/resolver_guard.h"
 
 using namespace engine;
 using testing_support::LoopbackServer;
@@ -301,7 +303,8 @@ TEST(WebLoopbackHostTest, OnlyLiteralLoopbackAddressesAndLocalhostCount) {
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
   }
   for (const char* host : {"", "128.0.0.1", "10.0.0.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io",
-                           "2130706433", "0x7f.0.0.1", "[::2]", "[::ffff:10.0.0.1]", "[]"}) {
+                           "2130706433", "0x7f.0.0.1", "[::2]", "[::ffff:10.0.0.1]", "[]", "127.0.0.1.", "[localhost]",
+                           "localhost.."}) {
     EXPECT_FALSE(IsLoopbackHost(host)) << host;
   }
 }
@@ -460,6 +463,59 @@ TEST_F(WebRequestTest, AbortAndTeardownAreSafeAtAnyTime) {
   EXPECT_TRUE(outlived->isDone());
   EXPECT_EQ(outlived->error(), "Request aborted");
   outlived.reset();
+}
+
+// Loopback names are answered here, never by the system resolver, which could ask a nameserver off
+// the machine; the resolver of this test program refuses every name and lists it.
+TEST_F(WebRequestTest, LoopbackNamesNeverReachTheSystemResolver) {
+  server.Reply("/page", 200, "here");
+  const std::string port = std::to_string(server.port());
+  server.ReplyWith("/hop", [port](const testing_support::RecordedRequest&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", "http://localhost.:" + port + "/page");
+  });
+  const std::vector<std::string> urls = {
+      "http://localhost.:" + port + "/page",
+      "http://LOCALHOST.:" + port + "/page",
+      "http://localhost:" + port + "/page",
+      "http://127.0.0.1:" + port + "/hop",
+  };
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    testing_support::ClearRefusedLookups();
+    auto request = WebRequest::Get(url);
+    Run(*request);
+    EXPECT_EQ(request->result(), WebResult::Success) << request->error();
+    EXPECT_EQ(request->text(), "here");
+    EXPECT_EQ(testing_support::RefusedLookups(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(server.requestCount("/page"), urls.size());
+
+  // An address with a trailing dot is a name to the resolver: refused before any lookup.
+  testing_support::ClearRefusedLookups();
+  auto dotted = WebRequest::Get("http://127.0.0.1.:" + port + "/page");
+  Run(*dotted);
+  EXPECT_EQ(dotted->result(), WebResult::ConnectionError);
+  EXPECT_EQ(dotted->error(),
+            "Request to 127.0.0.1. refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)");
+  EXPECT_EQ(testing_support::RefusedLookups(), std::vector<std::string>{});
+}
+
+TEST_F(WebRequestTest, HugeTimeOutsNeverEndTheRequestAtOnce) {
+  server.Reply("/slow", 200, "late but fine");
+  server.Delay("/slow", 0.3);
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {1e16, inf, 1e300, std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    auto request = WebRequest::Get(server.url("/slow"));
+    request->timeoutSeconds = value;
+    request->connectTimeoutSeconds = value;
+    Run(*request);
+    EXPECT_EQ(request->result(), WebResult::Success) << request->error();
+    EXPECT_EQ(request->text(), "late but fine");
+  }
 }
 
 }  // namespace
