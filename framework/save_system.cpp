@@ -235,13 +235,12 @@ void FGL_SaveSystem::LoadProgress() {
   const std::string path = GetSavePath();
   KeepFileOnDisk() = false;
 
-  if (!engine::Files::Exists(path)) {
+  std::string why;
+  const std::optional<std::string> text = engine::Files::ReadAllText(path, &why);
+  if (!text && !engine::Files::Exists(path)) {
     if (SaveProgress()) SharedUtils::ShowMessage_FGL("Game save file successfully created at: " + path);
     return;
   }
-
-  std::string why;
-  const std::optional<std::string> text = engine::Files::ReadAllText(path, &why);
   if (!text) {
     // Unreadable is not tampered: the bytes may be fine, the account or the file type is not.
     RunOnDefaultsKeepingTheFile("Game save file could not be read (" + why +
