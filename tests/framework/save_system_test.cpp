@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -415,6 +419,53 @@ TEST_F(SaveSystemTest, ADeeplyNestedFileIsMovedAsideInsteadOfCrashing) {
   ExpectDefaults(*SaveData::Instance);
   EXPECT_EQ(ReadSave(), kDefaultFile);
   EXPECT_EQ(engine::Files::ReadAllText(CorruptCopy(SavePath(), 0)), std::optional<std::string>(deep));
+}
+
+std::vector<std::string> Temporaries(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("SavedGame.json.tmp-")) found.push_back(name);
+  }
+  return found;
+}
+
+// A process killed at any point of a save leaves a whole, valid file, and the temporaries of the
+// saves it never finished go with the next save.
+TEST_F(SaveSystemTest, SavesKilledMidwayLeaveAValidFileAndTheNextSaveClearsTheirTemporaries) {
+  SaveData::Instance = std::make_unique<SaveData>(GoldenRecord());
+  ASSERT_TRUE(FGL_SaveSystem::SaveProgress());
+  std::size_t leftBehind = 0;
+  for (int round = 0; round < 30; ++round) {
+    int beats[2];
+    ASSERT_EQ(::pipe(beats), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(beats[0]);
+      for (int i = 0;; ++i) {
+        SaveData::Instance->Coins = i;
+        FGL_SaveSystem::SaveProgress();
+        if (::write(beats[1], "s", 1) != 1) _exit(1);
+      }
+    }
+    ::close(beats[1]);
+    char beat = 0;
+    for (int saves = 0; saves < 1 + round % 3; ++saves) ASSERT_EQ(::read(beats[0], &beat, 1), 1);
+    ::kill(child, SIGKILL);  // somewhere in the next save
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(beats[0]);
+    leftBehind = std::max(leftBehind, Temporaries(dataDir()).size());
+  }
+  RecordProperty("temporaries_left_by_kills", static_cast<int>(leftBehind));
+
+  LoadFresh();
+  EXPECT_EQ(LogCount(kTampered), 0u);
+  EXPECT_FALSE(engine::Files::Exists(CorruptCopy(SavePath(), 0)));
+  EXPECT_EQ(SaveData::Instance->Level, 4);
+  ASSERT_TRUE(FGL_SaveSystem::SaveProgress());
+  EXPECT_EQ(Temporaries(dataDir()), std::vector<std::string>{});
 }
 
 TEST_F(SaveSystemTest, FailedWriteKeepsThePreviousFile) {
