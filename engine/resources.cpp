@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/json/json_record.h"
 #include "engine/log.h"
 #include "engine/reset_registry.h"
 #include "engine/world.h"
@@ -74,13 +75,10 @@ JsonResource Resources::LoadJson(const std::string& path) {
   JsonResource out;
   const auto text = LoadText(path);
   if (!text) return out;
-  try {
-    out.json = nlohmann::ordered_json::parse(*text);
-    out.status = JsonResource::Status::Ok;
-  } catch (const nlohmann::json::exception& e) {
-    out.status = JsonResource::Status::Malformed;
-    out.error = e.what();
-  }
+  // Through the engine's parser, which bounds nesting: a deep file is malformed, not a stack overflow.
+  const json::ReadResult parsed = json::Parse(*text, out.json);
+  out.status = parsed.ok() ? JsonResource::Status::Ok : JsonResource::Status::Malformed;
+  out.error = parsed.error;
   return out;
 }
 

@@ -280,4 +280,12 @@ TEST_F(CoreStorageTest, ResourcePathsNeverLeaveTheResourcesFolder) {
   }
 }
 
+TEST_F(CoreStorageTest, ADeeplyNestedResourceIsMalformedNotACrash) {
+  const std::string root = dataDir() + "/resources";
+  const std::string deep = "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"k0\": 1}";
+  ASSERT_TRUE(Files::WriteAllTextAtomic(root + "/Deep.json", deep));
+  Resources::SetRoot(root);
+  EXPECT_EQ(Resources::LoadJson("Deep").status, JsonResource::Status::Malformed);
+}
+
 }  // namespace
