@@ -24,7 +24,8 @@ constexpr auto EngineJsonFields(engine::json::Tag<JsonArrayWrapper<T>>) {
 
 class JsonHelper {
  public:
-  // The "Data" array of `json`; empty when the text is no such object or a value has the wrong type.
+  // The "Data" array of `json`; empty when the text is no such object, is nested deeper than 256
+  // levels or a value has the wrong type.
   template <class T>
   [[nodiscard]] static std::vector<T> FromJson(std::string_view json) {
     return TryFromJson<T>(json).value_or(std::vector<T>{});

@@ -120,8 +120,7 @@ bool KeepAside(const std::string& path, std::string& aside, std::string& error) 
 // The volumes and CanFly are outside the digest, so a value of the wrong type there costs that value
 // only: it takes its default with a warning and the rest of the file reads as usual.
 template <class Member>
-void DefaultIfWronglyTyped(nlohmann::ordered_json& tree, const char* key, Member SaveData::*member,
-                           SaveData& record) {
+void DefaultIfWronglyTyped(nlohmann::ordered_json& tree, const char* key, Member SaveData::*member, SaveData& record) {
   const auto found = tree.find(key);
   if (found == tree.end() || found->is_null()) return;
   Member value = record.*member;
@@ -129,8 +128,8 @@ void DefaultIfWronglyTyped(nlohmann::ordered_json& tree, const char* key, Member
   if (read.ok()) return;
   record.*member = SaveData().*member;
   tree.erase(found);
-  engine::Log::Warning(std::string("Save file field ") + key + " has a value of the wrong type and takes its default: " +
-                       read.error);
+  engine::Log::Warning(std::string("Save file field ") + key +
+                       " has a value of the wrong type and takes its default: " + read.error);
 }
 
 // Reads the text over `record`; false (record unchanged) when it is no save file.

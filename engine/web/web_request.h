@@ -12,8 +12,9 @@
 //     if (request->isNetworkError() || request->isHttpError()) Log::Error(request->error());
 //   }
 //
-// Every request has a total time-out (huge or infinite values mean "about 24 days") and a body cap, keeps certificate checks on, speaks only http
-// and https, and never follows a redirect from https to http (nor more than five). Under
+// Every request has a total time-out (huge or infinite values mean "about 24 days") and a body
+// cap, keeps certificate checks on, speaks only http and https, and never follows a redirect from
+// https to http (nor more than five). Under
 // SKYLINE_LOOPBACK_ONLY (see WebSettings) a request to any host but loopback fails inside Send(),
 // before any lookup or connection, and a redirect to such a host fails the same way.
 

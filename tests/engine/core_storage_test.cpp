@@ -168,8 +168,11 @@ TEST_F(CoreStorageTest, WritingAFileRemovesItsStaleTemporaries) {
   }
   stale.push_back(target + ".tmp-aZ09xY");
   const std::vector<std::string> kept = {
-      target + ".tmp-abc",         target + ".tmp-abcdefg", target + ".tmp-ABCDEF.bak",
-      target + ".tmp-ab.def",      dataDir() + "/Other.json.tmp-ABCDEF",
+      target + ".tmp-abc",
+      target + ".tmp-abcdefg",
+      target + ".tmp-ABCDEF.bak",
+      target + ".tmp-ab.def",
+      dataDir() + "/Other.json.tmp-ABCDEF",
       dataDir() + "/PlayerPrefs.json.tmp-ABCDEF",
   };
   for (const auto& path : stale) std::ofstream(path) << "{ half";

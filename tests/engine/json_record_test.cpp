@@ -399,18 +399,21 @@ TEST(JsonRecordRead, NestingDeeperThanTheBoundIsMalformed) {
   const DepthCase cases[] = {
       {"at the bound", R"({"count": 4, "deep": )" + Nested(255) + "}", Status::Ok},
       {"one past the bound", R"({"count": 4, "deep": )" + Nested(256) + "}", Status::Malformed},
-      {"objects one past the bound", R"({"count": 4, "deep": )" + [] {
-         std::string text;
-         for (int i = 0; i < 256; ++i) text += R"({"a": )";
-         text += "1";
-         for (int i = 0; i < 256; ++i) text += "}";
-         return text;
-       }() + "}",
+      {"objects one past the bound",
+       R"({"count": 4, "deep": )" +
+           [] {
+             std::string text;
+             for (int i = 0; i < 256; ++i) text += R"({"a": )";
+             text += "1";
+             for (int i = 0; i < 256; ++i) text += "}";
+             return text;
+           }() +
+           "}",
        Status::Malformed},
       {"brackets inside strings do not count", R"({"count": 4, "label": ")" + std::string(100000, '[') + R"("})",
        Status::Ok},
-      {"escaped quote keeps the string open",
-       R"({"count": 4, "label": "\")" + std::string(1000, '[') + R"("})", Status::Ok},
+      {"escaped quote keeps the string open", R"({"count": 4, "label": "\")" + std::string(1000, '[') + R"("})",
+       Status::Ok},
       {"a hundred thousand levels", R"({"deep": )" + Nested(100000) + R"(, "k0": 1})", Status::Malformed},
       {"unclosed and deep", std::string(100000, '['), Status::Malformed},
   };

@@ -302,9 +302,9 @@ TEST(WebLoopbackHostTest, OnlyLiteralLoopbackAddressesAndLocalhostCount) {
                            "[::ffff:127.0.0.1]"}) {
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
   }
-  for (const char* host : {"", "128.0.0.1", "10.0.0.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io",
-                           "2130706433", "0x7f.0.0.1", "[::2]", "[::ffff:10.0.0.1]", "[]", "127.0.0.1.", "[localhost]",
-                           "localhost.."}) {
+  for (const char* host :
+       {"", "128.0.0.1", "10.0.0.1", "example.com", "localhost.example.com", "127.0.0.1.nip.io", "2130706433",
+        "0x7f.0.0.1", "[::2]", "[::ffff:10.0.0.1]", "[]", "127.0.0.1.", "[localhost]", "localhost.."}) {
     EXPECT_FALSE(IsLoopbackHost(host)) << host;
   }
 }
@@ -496,8 +496,7 @@ TEST_F(WebRequestTest, LoopbackNamesNeverReachTheSystemResolver) {
   auto dotted = WebRequest::Get("http://127.0.0.1.:" + port + "/page");
   Run(*dotted);
   EXPECT_EQ(dotted->result(), WebResult::ConnectionError);
-  EXPECT_EQ(dotted->error(),
-            "Request to 127.0.0.1. refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)");
+  EXPECT_EQ(dotted->error(), "Request to 127.0.0.1. refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)");
   EXPECT_EQ(testing_support::RefusedLookups(), std::vector<std::string>{});
 }
 
