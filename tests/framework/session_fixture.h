@@ -16,8 +16,11 @@
 
 namespace session_testing {
 
+// Stands in for the real controller without its scene set-up: it only records what reaches it.
 class RecordingController : public LumoraInteractive::Forgeline::FGL_GameController {
  public:
+  void Awake() override {}
+  void Start() override {}
   void CheckLevelStatus(int ReasonIndex) override { statusChecks.push_back(ReasonIndex); }
   void SwitchPlayer(int PlayerIndex, bool DisableCurrentPlayer) override {
     switches.emplace_back(PlayerIndex, DisableCurrentPlayer);
