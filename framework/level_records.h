@@ -6,7 +6,9 @@
 // Numbering: levels and players are 1-based everywhere else in the framework, but
 // PlayerSpawn::PlayerIndex is a 0-based index into the level controller's Players array.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,8 +75,13 @@ struct LevelData {
   [[nodiscard]] bool IsSecondaryPlayersEnabled() const { return EnableSecondaryPlayers; }
   [[nodiscard]] bool IsTimerEnabled() const { return EnableTimer; }
   [[nodiscard]] bool IsRewardsEnabled() const { return EnableRewards; }
-  // The time limit in seconds.
-  [[nodiscard]] std::int32_t TimeLimitSeconds() const { return Minutes * 60 + Seconds; }
+  // The time limit in seconds; a limit beyond the 32-bit range (a typo of many digits in the
+  // editor) stops at its end rather than wrapping to a negative clock.
+  [[nodiscard]] std::int32_t TimeLimitSeconds() const {
+    const std::int64_t total = static_cast<std::int64_t>(Minutes) * 60 + Seconds;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+  }
 };
 
 struct GameOverReason {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/game_object.h"
 #include "tests/common/engine_test.h"
 
@@ -15,6 +18,10 @@ TEST_F(LevelRecordsTest, TimeLimitIsMinutesAndSeconds) {
   level.Minutes = 1;
   level.Seconds = 30;
   EXPECT_EQ(level.TimeLimitSeconds(), 90);
+  level.Minutes = 60'000'000;  // more than 32 bits of seconds
+  EXPECT_EQ(level.TimeLimitSeconds(), std::numeric_limits<std::int32_t>::max());
+  level.Minutes = -60'000'000;
+  EXPECT_EQ(level.TimeLimitSeconds(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST_F(LevelRecordsTest, EditorLabelsFollowWhatIsAssigned) {
