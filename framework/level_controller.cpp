@@ -92,27 +92,27 @@ void ShowPlacementAd(const std::optional<AdPlacements>& placement, PlacementName
 template <class SFX = FGL_SFXController>
 void PlaySound(SoundType sound) {
   if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX& sfx) { sfx.PlaySingleSFX(sound); }) SFX::Instance()->PlaySingleSFX(sound);
+  if constexpr (requires(SFX & sfx) { sfx.PlaySingleSFX(sound); }) SFX::Instance()->PlaySingleSFX(sound);
 }
 template <class SFX = FGL_SFXController>
 void PlayMusic(SoundType music) {
   if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX& sfx) { sfx.PlayMusicLoop(music); }) SFX::Instance()->PlayMusicLoop(music);
+  if constexpr (requires(SFX & sfx) { sfx.PlayMusicLoop(music); }) SFX::Instance()->PlayMusicLoop(music);
 }
 template <class SFX = FGL_SFXController>
 void PauseMusic() {
   if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX& sfx) { sfx.PauseMusicLoop(); }) SFX::Instance()->PauseMusicLoop();
+  if constexpr (requires(SFX & sfx) { sfx.PauseMusicLoop(); }) SFX::Instance()->PauseMusicLoop();
 }
 template <class SFX = FGL_SFXController>
 void ResumeMusic() {
   if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX& sfx) { sfx.ResumMusicLoop(); }) SFX::Instance()->ResumMusicLoop();
+  if constexpr (requires(SFX & sfx) { sfx.ResumMusicLoop(); }) SFX::Instance()->ResumMusicLoop();
 }
 template <class SFX = FGL_SFXController>
 void StopMusic() {
   if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX& sfx) { sfx.StopMusicLoop(); }) SFX::Instance()->StopMusicLoop();
+  if constexpr (requires(SFX & sfx) { sfx.StopMusicLoop(); }) SFX::Instance()->StopMusicLoop();
 }
 
 }  // namespace
@@ -175,9 +175,9 @@ void FGL_GameController::InitializeScene() {
   CurrentScene = Scenes::GamePlay;
   PlayableLevels = FGLSettings::GetPlayableLevels();
   engine::AudioListener::pause = false;
-  for (const auto* panel : {&Interface.PauseScreen, &Interface.LevelBrief, &Interface.LevelFailed,
-                            &Interface.LevelComplete, &Interface.GameComplete, &Interface.RewardsPanel,
-                            &Interface.GameTimer, &Interface.ReasonPanel}) {
+  for (const auto* panel :
+       {&Interface.PauseScreen, &Interface.LevelBrief, &Interface.LevelFailed, &Interface.LevelComplete,
+        &Interface.GameComplete, &Interface.RewardsPanel, &Interface.GameTimer, &Interface.ReasonPanel}) {
     SetShown(*panel, false);
   }
 }
@@ -199,7 +199,7 @@ void FGL_GameController::InitializeLevel() {
   currentLevel = std::clamp(session.CurrentLevel, 1, last);
   const LevelData& chosen = Levels[static_cast<std::size_t>(currentLevel - 1)];
   currentPlayer = session.SessionStartScene == Scenes::PlayerSelection ? session.CurrentPlayer
-                                                                        : chosen.PrimaryPlayer.PlayerIndex + 1;
+                                                                       : chosen.PrimaryPlayer.PlayerIndex + 1;
   session.CurrentLevel = currentLevel;
   StartLevel = currentLevel;
   StartPlayer = currentPlayer;
@@ -223,12 +223,13 @@ void FGL_GameController::SetupCurrentLevel() {
       const ObjectivesInfo& objective = level->Objectives[i];
       SetShown(objective.ObjectiveMarker, false);
       if (objective.Instruction.empty()) {
-        engine::Log::Warning("Please write insctruction for Level->" + std::to_string(currentLevel) +
-                             " Objective->" + std::to_string(i + 1) + " in the inspector !");
+        engine::Log::Warning("Please write insctruction for Level->" + std::to_string(currentLevel) + " Objective->" +
+                             std::to_string(i + 1) + " in the inspector !");
       }
     }
   }
-  for (const GameController::ItemSpawner& item : level->Items) SetObjectPosition(item.Item.get(), item.SpawnPoint.get());
+  for (const GameController::ItemSpawner& item : level->Items)
+    SetObjectPosition(item.Item.get(), item.SpawnPoint.get());
   if (level->EnableRewards && level->LevelRewards.empty()) {
     engine::Log::Error("No Rewards have been defined in the inspector !");
   }
@@ -539,7 +540,8 @@ std::int32_t FGL_GameController::CalculateRewardAmount(int index) {
   const std::int32_t total = level->TimeLimitSeconds();
   TimePerct = total != 0 ? static_cast<float>(LevelTime) * 100.0f / static_cast<float>(total) : 0.0f;
   const float percent = std::trunc(TimePerct);
-  for (const GameController::RewardInfo& condition : level->LevelRewards[static_cast<std::size_t>(index)].RewardConditions) {
+  for (const GameController::RewardInfo& condition :
+       level->LevelRewards[static_cast<std::size_t>(index)].RewardConditions) {
     if (condition.MinMaxTime.x <= percent && condition.MinMaxTime.y >= percent) reward = condition.RewardAmount;
   }
   return reward;

@@ -53,29 +53,29 @@ class FGL_GameController : public engine::Component {
   using PlayerAttributes = GameController::PlayerAttributes;
 
   // --- scene settings and working state, in the editor's order ---
-  Scenes PreviousScene = Scenes::MainMenu;     // back, and after the last level
-  Scenes NextScene = Scenes::GamePlay;         // the next level
-  bool EnableLoadingScreen = false;            // leave through the loading screen
-  GameMode ModeType = GameMode::LevelMode;     // used when the run started in this scene
-  std::int32_t StartLevel = 0;                 // level chosen at set-up
-  bool DebugStartPlayer = false;               // cleared at every set-up
-  std::int32_t StartPlayer = 0;                // player chosen at set-up
-  std::int32_t LevelTime = 0;                  // seconds left on the clock
+  Scenes PreviousScene = Scenes::MainMenu;  // back, and after the last level
+  Scenes NextScene = Scenes::GamePlay;      // the next level
+  bool EnableLoadingScreen = false;         // leave through the loading screen
+  GameMode ModeType = GameMode::LevelMode;  // used when the run started in this scene
+  std::int32_t StartLevel = 0;              // level chosen at set-up
+  bool DebugStartPlayer = false;            // cleared at every set-up
+  std::int32_t StartPlayer = 0;             // player chosen at set-up
+  std::int32_t LevelTime = 0;               // seconds left on the clock
   std::int32_t TotalObjectives = 0;
   std::int32_t CompletedObjectives = 0;
-  std::int32_t RemainingObjectives = 0;        // as last reported
+  std::int32_t RemainingObjectives = 0;  // as last reported
   GamePlayUI Interface;
-  bool DeactivateOnStart = true;               // hide every player before spawning
-  std::vector<PlayerAttributes> Players;       // player n is entry n - 1
+  bool DeactivateOnStart = true;          // hide every player before spawning
+  std::vector<PlayerAttributes> Players;  // player n is entry n - 1
   bool EnableBriefing = false;
-  std::vector<LevelData> Levels;               // level n is entry n - 1
+  std::vector<LevelData> Levels;  // level n is entry n - 1
   bool EnableSurvivalBriefing = false;
   LevelData SurvivalLevel;
-  bool EnableReason = true;                    // show a failure reason on loss
-  std::vector<GameOverReason> Reasons;         // by reason index
-  float GameWinDelay = 2.0f;                   // seconds (game time) from a win to its screen
-  float GameLooseDelay = 2.0f;                 // seconds (game time) from a loss to its screen
-  engine::Ref<IPlayerHud> uiManager;           // the HUD controller that takes the hero
+  bool EnableReason = true;             // show a failure reason on loss
+  std::vector<GameOverReason> Reasons;  // by reason index
+  float GameWinDelay = 2.0f;            // seconds (game time) from a win to its screen
+  float GameLooseDelay = 2.0f;          // seconds (game time) from a loss to its screen
+  engine::Ref<IPlayerHud> uiManager;    // the HUD controller that takes the hero
   engine::Ref<engine::Text> CoinsText;
   std::int32_t PlayableLevels = 10;            // replaced at set-up by the project setting
   std::int32_t currentLevel = 1;               // 1-based
@@ -86,10 +86,10 @@ class FGL_GameController : public engine::Component {
   std::int32_t ObjectiveMarkerCount = 0;       // objectives activated so far
   engine::Ref<engine::GameObject> MainPlayer;  // the active character
   Scenes CurrentScene = Scenes::GamePlay;
-  bool StartLoadNextScene = false;             // a move to another scene has begun
+  bool StartLoadNextScene = false;  // a move to another scene has begun
   std::optional<AdPlacements> PausePlacement, LevelWinPlacement, LevelFailPlacement;
-  std::int32_t reward = 0;                     // carried between reward slots and calls
-  float TimePerct = 0.0f;                      // percent of the limit left at the win
+  std::int32_t reward = 0;  // carried between reward slots and calls
+  float TimePerct = 0.0f;   // percent of the limit left at the win
 
   // --- creation and set-up ---
   void Awake() override;  // the whole set-up runs here, before the scene's first frame

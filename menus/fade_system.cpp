@@ -48,14 +48,12 @@ engine::GameObject* BuildFader(const std::string& name, engine::Transform* paren
 
 void RegisterFaders() {
   if (!engine::Resources::HasPrefab(FadeSystem::kFaderLandscape)) {
-    engine::Resources::RegisterPrefab(FadeSystem::kFaderLandscape, [](engine::Transform* parent) {
-      return BuildFader("Fader (Landscape)", parent);
-    });
+    engine::Resources::RegisterPrefab(
+        FadeSystem::kFaderLandscape, [](engine::Transform* parent) { return BuildFader("Fader (Landscape)", parent); });
   }
   if (!engine::Resources::HasPrefab(FadeSystem::kFaderPortrait)) {
-    engine::Resources::RegisterPrefab(FadeSystem::kFaderPortrait, [](engine::Transform* parent) {
-      return BuildFader("Fader (Portrait)", parent);
-    });
+    engine::Resources::RegisterPrefab(FadeSystem::kFaderPortrait,
+                                      [](engine::Transform* parent) { return BuildFader("Fader (Portrait)", parent); });
   }
 }
 

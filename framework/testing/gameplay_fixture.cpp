@@ -18,15 +18,15 @@ namespace {
 
 using engine::GameObject;
 using engine::Transform;
-using glm::vec2;
-using glm::vec3;
-using glm::vec4;
 using GameController::GameOverReason;
 using GameController::LevelData;
 using GameController::ObjectivesInfo;
 using GameController::PlayerSpawn;
 using GameController::RewardData;
 using GameController::RewardInfo;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
 
 const vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
 const vec4 kButton{0.16f, 0.45f, 0.85f, 1.0f};
@@ -42,12 +42,24 @@ struct LevelPlan {
 
 const std::vector<LevelPlan>& Plans() {
   static const std::vector<LevelPlan> plans = {
-      {"Rooftop Run", "Robbers are emptying the bank downtown. Cross the rooftops and stop them.",
-       {"Fly to the bank", "Defeat the robbers", "Return the money"}, 2, 0, true},
-      {"Harbour Chase", "The getaway car is heading for the harbour. Catch it before the boat leaves.",
-       {"Catch the getaway car", "Stop the boat"}, 1, 30, false},
-      {"Tower Showdown", "The boss has the mayor on top of the tower. Climb, fight and rescue.",
-       {"Climb the tower", "Beat the boss", "Rescue the mayor"}, 1, 40, false},
+      {"Rooftop Run",
+       "Robbers are emptying the bank downtown. Cross the rooftops and stop them.",
+       {"Fly to the bank", "Defeat the robbers", "Return the money"},
+       2,
+       0,
+       true},
+      {"Harbour Chase",
+       "The getaway car is heading for the harbour. Catch it before the boat leaves.",
+       {"Catch the getaway car", "Stop the boat"},
+       1,
+       30,
+       false},
+      {"Tower Showdown",
+       "The boss has the mayor on top of the tower. Climb, fight and rescue.",
+       {"Climb the tower", "Beat the boss", "Rescue the mayor"},
+       1,
+       40,
+       false},
   };
   return plans;
 }
@@ -143,8 +155,8 @@ GameObject* EndScreen(FGL_GameController* gc, const std::string& name, const std
   const float width = 0.9f / static_cast<float>(actions.size());
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const float left = 0.05f + width * static_cast<float>(i);
-    Button(gc, actions[i].operation, actions[i].name, actions[i].caption, screen->transform(), vec2(left + 0.01f, 0.05f),
-           vec2(left + width - 0.01f, 0.2f));
+    Button(gc, actions[i].operation, actions[i].name, actions[i].caption, screen->transform(),
+           vec2(left + 0.01f, 0.05f), vec2(left + width - 0.01f, 0.2f));
   }
   return screen;
 }
@@ -161,7 +173,8 @@ void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
   Button(gc, &C::PauseGame, "PauseGame", "II", bar, vec2(0.92f, 0.1f), vec2(0.99f, 0.9f));
   gc->CoinsText = Label("CoinsText", bar, vec2(0.75f, 0.1f), vec2(0.9f, 0.9f), "0");
 
-  Transform* line = engine::ui_builder::Element("ObjectiveLine", root, vec2(0.2f, 0.82f), vec2(0.8f, 0.9f))->transform();
+  Transform* line =
+      engine::ui_builder::Element("ObjectiveLine", root, vec2(0.2f, 0.82f), vec2(0.8f, 0.9f))->transform();
   ui.ObjectiveText = Label("ObjectiveText", line, vec2(0.0f), vec2(1.0f));
 
   GameObject* timer = Panel("GameTimer", root, vec2(0.02f, 0.9f), vec2(0.15f, 0.99f));
@@ -169,8 +182,8 @@ void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
   ui.TimerText = Label("TimerText", timer->transform(), vec2(0.0f), vec2(1.0f), "00:00");
 
   for (int p = 1; p <= players; ++p) {
-    GameObject* group = engine::ui_builder::Element("Hero " + std::to_string(p) + " Controls", root, vec2(0.0f),
-                                                    vec2(1.0f, 0.3f));
+    GameObject* group =
+        engine::ui_builder::Element("Hero " + std::to_string(p) + " Controls", root, vec2(0.0f), vec2(1.0f, 0.3f));
     auto* canvasGroup = group->AddComponent<engine::CanvasGroup>();
     engine::ui_builder::TextButton("Action", group->transform(), vec2(0.85f, 0.1f), vec2(0.98f, 0.9f), kButton,
                                    "Action", 20, kInk);
@@ -180,9 +193,11 @@ void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
   GameObject* pause = Panel("PauseScreen", root, vec2(0.3f, 0.2f), vec2(0.7f, 0.8f));
   ui.PauseScreen = pause;
   Button(gc, &C::ResumeGame, "ResumeGame", "Resume", pause->transform(), vec2(0.1f, 0.7f), vec2(0.9f, 0.9f));
-  Button(gc, &C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", pause->transform(), vec2(0.1f, 0.5f), vec2(0.9f, 0.65f));
+  Button(gc, &C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", pause->transform(), vec2(0.1f, 0.5f),
+         vec2(0.9f, 0.65f));
   Button(gc, &C::OpenSettings, "OpenSettings", "Settings", pause->transform(), vec2(0.1f, 0.3f), vec2(0.9f, 0.45f));
-  Button(gc, &C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", pause->transform(), vec2(0.1f, 0.1f), vec2(0.9f, 0.25f));
+  Button(gc, &C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", pause->transform(), vec2(0.1f, 0.1f),
+         vec2(0.9f, 0.25f));
 
   GameObject* settings = Panel("SettingsScreen", root, vec2(0.25f, 0.15f), vec2(0.75f, 0.85f));
   ui.SettingsScreen = settings;
@@ -195,16 +210,16 @@ void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
   Button(gc, &C::HideLevelBrief, "HideLevelBrief", "Play", brief->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
 
   using A = Action;
-  ui.LevelComplete = EndScreen(gc, "LevelComplete", "Level Complete", root,
-                               {A{&C::LoadNextLevel, "LoadNextLevel", "Next"},
-                                A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
-                                A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.LevelFailed = EndScreen(gc, "LevelFailed", "Level Failed", root,
-                             {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
-                              A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.GameComplete = EndScreen(gc, "GameComplete", "Skyline Saved!", root,
-                              {A{&C::LoadNextLevel, "LoadNextLevel", "Continue"},
-                               A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  ui.LevelComplete =
+      EndScreen(gc, "LevelComplete", "Level Complete", root,
+                {A{&C::LoadNextLevel, "LoadNextLevel", "Next"}, A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
+                 A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  ui.LevelFailed = EndScreen(
+      gc, "LevelFailed", "Level Failed", root,
+      {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  ui.GameComplete = EndScreen(
+      gc, "GameComplete", "Skyline Saved!", root,
+      {A{&C::LoadNextLevel, "LoadNextLevel", "Continue"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
 
   GameObject* rewards = engine::ui_builder::Element("RewardsPanel", root, vec2(0.3f, 0.35f), vec2(0.7f, 0.6f));
   ui.RewardsPanel = rewards;
@@ -274,8 +289,8 @@ GameplayScene BuildGameplayScene(const GameplaySceneOptions& options) {
     gc->Levels.push_back(std::move(level));
   }
 
-  const LevelPlan survival{"Survival", "Hold the city until the clock runs out.",
-                           {"Survive until the clock runs out"}, 0, 45, false};
+  const LevelPlan survival{
+      "Survival", "Hold the city until the clock runs out.", {"Survive until the clock runs out"}, 0, 45, false};
   gc->SurvivalLevel = BuildLevel("Survival", survival, vec3(0.0f, 0.0f, -500.0f), options.players,
                                  scene.survivalMarkers, scene.survivalSpawn);
   gc->SurvivalLevel.LevelRewards = {RewardData{CurrencyTypes::Coins, {RewardInfo{vec2(0.0f, 100.0f), 50}}}};

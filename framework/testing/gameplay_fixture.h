@@ -37,9 +37,9 @@
 namespace LumoraInteractive::Forgeline::Testing {
 
 struct GameplaySceneOptions {
-  int levels = 3;                   // numbered levels (each with three objectives, except level 2 with two)
-  int players = 2;                  // selectable heroes, each with its control group
-  bool enableBriefing = false;      // briefing before the first objective of a numbered level
+  int levels = 3;               // numbered levels (each with three objectives, except level 2 with two)
+  int players = 2;              // selectable heroes, each with its control group
+  bool enableBriefing = false;  // briefing before the first objective of a numbered level
   bool enableSurvivalBriefing = false;
   bool enableLoadingScreen = false;  // leave the level through "LoadingScreen"
 };
@@ -48,14 +48,14 @@ struct GameplaySceneOptions {
 struct GameplayScene {
   engine::Ref<FGL_GameController> controller;
   engine::Ref<engine::GameObject> hud;
-  std::vector<engine::Ref<engine::GameObject>> levelRoots;                 // level n at n - 1
+  std::vector<engine::Ref<engine::GameObject>> levelRoots;  // level n at n - 1
   engine::Ref<engine::GameObject> survivalRoot;
-  std::vector<std::vector<engine::Ref<engine::GameObject>>> markers;       // per level, per objective
+  std::vector<std::vector<engine::Ref<engine::GameObject>>> markers;  // per level, per objective
   std::vector<engine::Ref<engine::GameObject>> survivalMarkers;
-  std::vector<engine::Ref<engine::Transform>> primarySpawns;               // per level
+  std::vector<engine::Ref<engine::Transform>> primarySpawns;  // per level
   engine::Ref<engine::Transform> survivalSpawn;
-  std::vector<engine::Ref<engine::GameObject>> players;                    // hero n at n - 1
-  std::vector<engine::Ref<engine::CanvasGroup>> controls;                  // per hero
+  std::vector<engine::Ref<engine::GameObject>> players;    // hero n at n - 1
+  std::vector<engine::Ref<engine::CanvasGroup>> controls;  // per hero
 
   // A HUD object by its path below the HUD root ("PauseScreen/ResumeGame"); null when absent.
   [[nodiscard]] engine::GameObject* HudObject(std::string_view path) const;

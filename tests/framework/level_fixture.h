@@ -47,7 +47,9 @@ class RecordingAnalytics : public engine::Component, public LumoraInteractive::C
   std::vector<Event> events;
   void InitializeAnalytics() override {}
   void SceneLoadEvent(const std::string& name) override { Add("scene " + name); }
-  void SceneLoadEvent(const std::string& name, int index) override { Add("scene " + name + " " + std::to_string(index)); }
+  void SceneLoadEvent(const std::string& name, int index) override {
+    Add("scene " + name + " " + std::to_string(index));
+  }
   void LevelStartEvent(const std::string& level) override { Add("start " + level); }
   void LevelWinEvent(const std::string& level) override { Add("win " + level); }
   void LevelFailedEvent(const std::string& level) override { Add("fail " + level); }

@@ -18,7 +18,8 @@ class NavigationTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    for (const char* menu : {"MainMenu", "LoadingScreen", "LevelSelection"}) engine::SceneManager::Register(menu, [] {});
+    for (const char* menu : {"MainMenu", "LoadingScreen", "LevelSelection"})
+      engine::SceneManager::Register(menu, [] {});
     engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) { loads.push_back(s.name); });
   }
 
@@ -144,23 +145,22 @@ TEST_P(WayOutTest, LeadsToItsScene) {
   EXPECT_EQ(Session().CurrentLevel, c.currentLevel == 0 ? levelBefore : c.currentLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, WayOutTest,
-    ::testing::Values(
-        WayOut{"RetryThroughTheLoadingScreen", "LevelFailed/LoadCurrentLevel", false, 2, true, "LoadingScreen",
-               Scenes::GamePlay, 0},
-        WayOut{"RetryReloadsTheScene", "LevelFailed/LoadCurrentLevel", false, 2, false, "GamePlay",
-               Scenes::SplashScreen, 0},
-        WayOut{"NextThroughTheLoadingScreen", "LevelComplete/LoadNextLevel", false, 1, true, "LoadingScreen",
-               Scenes::GamePlay, 2},
-        WayOut{"NextAfterTheLastLevelGoesBack", "GameComplete/LoadNextLevel", false, 3, false, "MainMenu",
-               Scenes::SplashScreen, 0},
-        WayOut{"NextInSurvivalGoesBack", "GameComplete/LoadNextLevel", true, 1, false, "MainMenu",
-               Scenes::SplashScreen, 0},
-        WayOut{"BackThroughTheLoadingScreen", "LevelFailed/LoadPreviousLevel", false, 1, true, "LoadingScreen",
-               Scenes::MainMenu, 0},
-        WayOut{"Back", "LevelComplete/LoadPreviousLevel", false, 1, false, "MainMenu", Scenes::SplashScreen, 0}),
-    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
+                         ::testing::Values(WayOut{"RetryThroughTheLoadingScreen", "LevelFailed/LoadCurrentLevel", false,
+                                                  2, true, "LoadingScreen", Scenes::GamePlay, 0},
+                                           WayOut{"RetryReloadsTheScene", "LevelFailed/LoadCurrentLevel", false, 2,
+                                                  false, "GamePlay", Scenes::SplashScreen, 0},
+                                           WayOut{"NextThroughTheLoadingScreen", "LevelComplete/LoadNextLevel", false,
+                                                  1, true, "LoadingScreen", Scenes::GamePlay, 2},
+                                           WayOut{"NextAfterTheLastLevelGoesBack", "GameComplete/LoadNextLevel", false,
+                                                  3, false, "MainMenu", Scenes::SplashScreen, 0},
+                                           WayOut{"NextInSurvivalGoesBack", "GameComplete/LoadNextLevel", true, 1,
+                                                  false, "MainMenu", Scenes::SplashScreen, 0},
+                                           WayOut{"BackThroughTheLoadingScreen", "LevelFailed/LoadPreviousLevel", false,
+                                                  1, true, "LoadingScreen", Scenes::MainMenu, 0},
+                                           WayOut{"Back", "LevelComplete/LoadPreviousLevel", false, 1, false,
+                                                  "MainMenu", Scenes::SplashScreen, 0}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 // Leaving stops the end sequence and the clock: nothing of the level shows up during the fade.
 TEST_F(NavigationTest, LeavingStopsTheEndSequenceAndTheClock) {

@@ -74,8 +74,8 @@ TEST_P(LevelPickTest, SavedLevelAndPlayerArePlayed) {
   EXPECT_TRUE(Shown(markers[0]));
   for (std::size_t i = 1; i < markers.size(); ++i) EXPECT_FALSE(Shown(markers[i])) << i;
   EXPECT_FALSE(Shown(GC().Interface.GameTimer));
-  for (const char* panel : {"PauseScreen", "LevelBrief", "LevelFailed", "LevelComplete", "GameComplete",
-                            "RewardsPanel", "ReasonPanel", "SettingsScreen"}) {
+  for (const char* panel : {"PauseScreen", "LevelBrief", "LevelFailed", "LevelComplete", "GameComplete", "RewardsPanel",
+                            "ReasonPanel", "SettingsScreen"}) {
     EXPECT_FALSE(scene.HudObject(panel)->activeSelf()) << panel;
   }
   EXPECT_EQ(GC().Interface.ObjectiveText->text.empty(), false);
@@ -87,15 +87,15 @@ TEST_P(LevelPickTest, SavedLevelAndPlayerArePlayed) {
   EXPECT_EQ(analytics->Names(), std::vector<std::string>{"scene GamePlay"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, LevelPickTest,
-    ::testing::Values(PickCase{"Level3Player2", 3, 2, 3, true}, PickCase{"Level2Player1", 2, 1, 2, false},
-                      PickCase{"GameCompletedPlaysTheLastLevel", 4, 1, 3, false},
-                      PickCase{"FarBeyondTheLevelsPlaysTheLast", 99, 2, 3, true},
-                      PickCase{"LevelZeroPlaysTheFirst", 0, 1, 1, false},
-                      PickCase{"NegativeLevelPlaysTheFirst", -4, 1, 1, false},
-                      PickCase{"Level2Player2", 2, 2, 2, true}),
-    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, LevelPickTest,
+                         ::testing::Values(PickCase{"Level3Player2", 3, 2, 3, true},
+                                           PickCase{"Level2Player1", 2, 1, 2, false},
+                                           PickCase{"GameCompletedPlaysTheLastLevel", 4, 1, 3, false},
+                                           PickCase{"FarBeyondTheLevelsPlaysTheLast", 99, 2, 3, true},
+                                           PickCase{"LevelZeroPlaysTheFirst", 0, 1, 1, false},
+                                           PickCase{"NegativeLevelPlaysTheFirst", -4, 1, 1, false},
+                                           PickCase{"Level2Player2", 2, 2, 2, true}),
+                         [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTest, PlayableLevelsBelowTheDefinedOnesLimitTheLevel) {
   FGLSettings::Instance().PlayableLevels = 2;
@@ -109,9 +109,7 @@ TEST_F(LevelTest, SecondaryPlayersAreOnlyPlaced) {
   Save().Level = 1;  // level 1 keeps hero 2 standing by as a sidekick
   Save().PlayerId = 1;
   glm::vec3 sidekickAt{0.0f};
-  Build({}, [&](GameplayScene& s) {
-    sidekickAt = s.controller->Levels[0].SecondaryPlayers[0].SpawnPoint->position();
-  });
+  Build({}, [&](GameplayScene& s) { sidekickAt = s.controller->Levels[0].SecondaryPlayers[0].SpawnPoint->position(); });
   EXPECT_EQ(scene.players[1]->transform()->position(), sidekickAt);
   EXPECT_FALSE(scene.players[1]->activeSelf());
   EXPECT_FLOAT_EQ(scene.controls[1]->alpha, 0.0f);
@@ -214,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                    LogLevel::Error, "No Objectives have been defined in the inspector !"},
         BrokenCase{"RewardsEnabledButNone", 1, [](GameplayScene& s) { s.controller->Levels[0].LevelRewards.clear(); },
                    LogLevel::Error, "No Rewards have been defined in the inspector !"},
-        BrokenCase{"ReasonIndexOutside", 1, [](GameplayScene& s) { s.controller->Reasons.pop_back(); },
-                   LogLevel::Error, "Game over reason for index 1 does not exist !"},
+        BrokenCase{"ReasonIndexOutside", 1, [](GameplayScene& s) { s.controller->Reasons.pop_back(); }, LogLevel::Error,
+                   "Game over reason for index 1 does not exist !"},
         BrokenCase{"NoReasons", 1, [](GameplayScene& s) { s.controller->Reasons.clear(); }, LogLevel::Error,
                    "Game over reason for index 1 does not exist !"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });

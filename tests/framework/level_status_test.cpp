@@ -295,7 +295,9 @@ TEST_F(LevelTest, ReportsAfterTheDecisionChangeNothing) {
 
 TEST_F(LevelTest, LossReportCountsTheCurrentObjectiveAndShowsItsReason) {
   int raised = 0;
-  Build({}, [&](GameplayScene& s) { s.controller->Levels[0].Objectives[0].OnObjectiveComplete.AddListener([&] { ++raised; }); });
+  Build({}, [&](GameplayScene& s) {
+    s.controller->Levels[0].Objectives[0].OnObjectiveComplete.AddListener([&] { ++raised; });
+  });
   Session().GameLoose(1);
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(GC().CompletedObjectives, 1);

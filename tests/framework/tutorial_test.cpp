@@ -45,9 +45,11 @@ class TutorialTest : public SessionTest {
     tutorial->TimeScale = timeScale;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       const std::string n = std::to_string(i + 1);
-      engine::Button* control = engine::ui_builder::TextButton("Control " + n, bar, glm::vec2(0.1f * static_cast<float>(i), 0.0f),
-                                                               glm::vec2(0.1f * static_cast<float>(i + 1), 1.0f), glm::vec4(1.0f), n, 12, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-      engine::GameObject* instruction = engine::ui_builder::Element("Instruction " + n, onPanel ? panel->transform() : hud->transform(), glm::vec2(0.3f), glm::vec2(0.7f));
+      engine::Button* control = engine::ui_builder::TextButton(
+          "Control " + n, bar, glm::vec2(0.1f * static_cast<float>(i), 0.0f),
+          glm::vec2(0.1f * static_cast<float>(i + 1), 1.0f), glm::vec4(1.0f), n, 12, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+      engine::GameObject* instruction = engine::ui_builder::Element(
+          "Instruction " + n, onPanel ? panel->transform() : hud->transform(), glm::vec2(0.3f), glm::vec2(0.7f));
       engine::ui_builder::TextButton("OK", instruction->transform(), glm::vec2(0.4f, 0.0f), glm::vec2(0.6f, 0.2f),
                                      glm::vec4(1.0f), "OK", 12, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
       controls.push_back(control->transform());

@@ -39,9 +39,7 @@ class FadeSystemTest : public testing_support::EngineTest {
     (void)GameManager::Instance();  // the session object makes the one fade system
     return *FadeSystem::Instance();
   }
-  static engine::CanvasGroup* Cover() {
-    return Fade().fadeAnim->gameObject()->GetComponent<engine::CanvasGroup>();
-  }
+  static engine::CanvasGroup* Cover() { return Fade().fadeAnim->gameObject()->GetComponent<engine::CanvasGroup>(); }
   static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
   static std::size_t Faders() {
     std::size_t n = 0;
