@@ -18,6 +18,7 @@
 // handler per request). Requests made while one is pending join it: the last scene name wins and the
 // screen uncovers once.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,8 @@ class FadeSystem : public engine::Component {
   // Starts a transition and returns at once; the scene changes when the fade-out ends. No name:
   // fade out and back in, keeping the scene.
   void LoadScene(std::optional<std::string> sceneName);
+  // The fade-only request spelled with a null name, as callers from other code bases write it.
+  void LoadScene(std::nullptr_t) { LoadScene(std::optional<std::string>()); }
   // The handler LoadScene adds: loads the scene (if one is named) and starts the fade-in.
   void OnLoadSceneCompleted();
   // Creates the fader for the game's orientation under this object; once, at creation.

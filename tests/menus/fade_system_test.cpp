@@ -104,6 +104,8 @@ TEST_F(FadeSystemTest, SceneLoadsWhenTheScreenIsCoveredThenUncovers) {
 TEST_F(FadeSystemTest, FadeOnlyRequestKeepsTheScene) {
   Fade().LoadScene(std::nullopt);
   EXPECT_FLOAT_EQ(StepWatchingCover(1.2f), 1.0f);
+  Fade().LoadScene(nullptr);
+  EXPECT_FLOAT_EQ(StepWatchingCover(1.2f), 1.0f);
   EXPECT_TRUE(loads.empty());
   EXPECT_EQ(Active(), "MainMenu");
   EXPECT_EQ(Fade().OnSceneLoaded.Count(), 0u);
