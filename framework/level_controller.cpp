@@ -86,33 +86,23 @@ void ShowPlacementAd(const std::optional<AdPlacements>& placement, PlacementName
   }
 }
 
-// The audio controller is optional: the game plays the same without one, only silent. Each call
-// asks for the controller first and is skipped when there is none, and an operation the controller
-// does not offer is skipped too (the template keeps the check at compile time).
-template <class SFX = FGL_SFXController>
+// The audio controller is optional: the game plays the same without one, only silent. Each call asks
+// for the controller first and is skipped when there is none.
+FGL_SFXController* Audio() { return GameManager::IsSFXControllerAvailable() ? FGL_SFXController::Instance() : nullptr; }
 void PlaySound(SoundType sound) {
-  if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX & sfx) { sfx.PlaySingleSFX(sound); }) SFX::Instance()->PlaySingleSFX(sound);
+  if (FGL_SFXController* sfx = Audio()) sfx->PlaySingleSFX(sound);
 }
-template <class SFX = FGL_SFXController>
 void PlayMusic(SoundType music) {
-  if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX & sfx) { sfx.PlayMusicLoop(music); }) SFX::Instance()->PlayMusicLoop(music);
+  if (FGL_SFXController* sfx = Audio()) sfx->PlayMusicLoop(music);
 }
-template <class SFX = FGL_SFXController>
 void PauseMusic() {
-  if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX & sfx) { sfx.PauseMusicLoop(); }) SFX::Instance()->PauseMusicLoop();
+  if (FGL_SFXController* sfx = Audio()) sfx->PauseMusicLoop();
 }
-template <class SFX = FGL_SFXController>
 void ResumeMusic() {
-  if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX & sfx) { sfx.ResumMusicLoop(); }) SFX::Instance()->ResumMusicLoop();
+  if (FGL_SFXController* sfx = Audio()) sfx->ResumMusicLoop();
 }
-template <class SFX = FGL_SFXController>
 void StopMusic() {
-  if (!GameManager::IsSFXControllerAvailable()) return;
-  if constexpr (requires(SFX & sfx) { sfx.StopMusicLoop(); }) SFX::Instance()->StopMusicLoop();
+  if (FGL_SFXController* sfx = Audio()) sfx->StopMusicLoop();
 }
 
 }  // namespace
