@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "framework/fgl_demo.h"
 
 namespace LumoraInteractive::Forgeline::Testing {
 namespace {
@@ -181,12 +182,16 @@ void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
   ui.GameTimer = timer;
   ui.TimerText = Label("TimerText", timer->transform(), vec2(0.0f), vec2(1.0f), "00:00");
 
+  // Until the heroes' own controls take their place, each group holds the demo's objective button,
+  // which reports progress the way a level trigger does: usable only while its hero is the active one.
+  auto* demo = hud->AddComponent<FGL_Demo>();
   for (int p = 1; p <= players; ++p) {
     GameObject* group =
         engine::ui_builder::Element("Hero " + std::to_string(p) + " Controls", root, vec2(0.0f), vec2(1.0f, 0.3f));
     auto* canvasGroup = group->AddComponent<engine::CanvasGroup>();
-    engine::ui_builder::TextButton("Action", group->transform(), vec2(0.85f, 0.1f), vec2(0.98f, 0.9f), kButton,
-                                   "Action", 20, kInk);
+    engine::ui_builder::TextButton("TaskComplete", group->transform(), vec2(0.85f, 0.1f), vec2(0.98f, 0.9f), kButton,
+                                   "Done", 20, kInk)
+        ->onClick.AddListener(demo, &FGL_Demo::TaskComplete);
     scene.controls.emplace_back(canvasGroup);
   }
 

@@ -4,7 +4,8 @@
 // it is the worked example of how a gameplay scene is put together:
 //
 //   GameplayHUD (canvas)         HUD bar with the PauseGame button and the coin balance, the
-//                                objective line, the clock, one control group per hero, and the
+//                                objective line, the clock, one control group per hero (with the
+//                                demo's "TaskComplete" button, FGL_Demo on the HUD), and the
 //                                overlays PauseScreen, SettingsScreen, LevelBrief, LevelComplete,
 //                                LevelFailed, GameComplete, RewardsPanel and ReasonPanel
 //   Level 1 … Level N            one root per numbered level: its objective markers, an item, and
@@ -14,10 +15,10 @@
 //   Hero 1 … Hero M              the selectable characters
 //   FGL_GameController           tagged "GameController"; its fields wired to all of the above
 //
-// Every button object is named after the controller operation its click calls ("PauseGame",
+// Every button object is named after the operation its click calls: the controller's "PauseGame",
 // "ResumeGame", "OpenSettings", "CloseSettings", "HideLevelBrief", "LoadCurrentLevel",
-// "LoadNextLevel", "LoadPreviousLevel"), so automation presses it by path, e.g.
-// "LevelFailed/LoadCurrentLevel".
+// "LoadNextLevel", "LoadPreviousLevel", and the demo's "TaskComplete"; automation presses it by
+// path, e.g. "LevelFailed/LoadCurrentLevel" or "Hero 1 Controls/TaskComplete".
 //
 // Build it inside a scene build (a builder given to engine::SceneManager::Register, or an
 // engine::World::BuildScope), so the controller wakes, and sets the level up, only once every field

@@ -269,6 +269,21 @@ TEST_F(LevelTest, SwitchPlayerOutsidePlayersChangesNothing) {
   EXPECT_FLOAT_EQ(scene.controls[0]->alpha, 0.0f);
 }
 
+// Only the active hero's controls respond.
+TEST_F(LevelTest, ControlsOfTheActiveHeroOnlyTakePresses) {
+  Save().PlayerId = 2;
+  Build();
+  EXPECT_FALSE(scene.HudButton("Hero 1 Controls/TaskComplete")->CanRespond());
+  ASSERT_TRUE(scene.Press("Hero 1 Controls/TaskComplete"));
+  EXPECT_EQ(GC().CompletedObjectives, 0);
+  ASSERT_TRUE(scene.Press("Hero 2 Controls/TaskComplete"));
+  EXPECT_EQ(GC().CompletedObjectives, 1);
+  Session().SwitchPlayer(1, true);
+  ASSERT_TRUE(scene.Press("Hero 2 Controls/TaskComplete"));
+  ASSERT_TRUE(scene.Press("Hero 1 Controls/TaskComplete"));
+  EXPECT_EQ(GC().CompletedObjectives, 2);
+}
+
 // The HUD controller receives the hero that was placed.
 class RecordingHud : public engine::Component, public IPlayerHud {
  public:
