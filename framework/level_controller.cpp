@@ -660,7 +660,9 @@ void FGL_GameController::LeaveTo(Scenes target, const std::string& sceneName) co
 
 void FGL_GameController::LoadCurrentLevel() {
   if (!BeginLeaving()) return;
-  LeaveTo(CurrentScene, engine::SceneManager::GetActiveScene().name);
+  // A gameplay scene that was not loaded by name (built in place) is reloaded as the gameplay scene.
+  const std::string active = engine::SceneManager::GetActiveScene().name;
+  LeaveTo(CurrentScene, active.empty() ? ToString(CurrentScene) : active);
 }
 
 void FGL_GameController::LoadNextLevel() {

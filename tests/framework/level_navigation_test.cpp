@@ -162,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Buttons, WayOutTest,
                                                   "MainMenu", Scenes::SplashScreen, 0}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
+TEST_F(NavigationTest, RetryOfASceneBuiltInPlaceReloadsTheGameplayScene) {
+  Testing::RegisterGameplayScene();
+  Build();  // not loaded by name
+  Session().GameLoose(0);
+  StepSeconds(GC().GameLooseDelay + 2.0f);
+  ASSERT_TRUE(scene.Press("LevelFailed/LoadCurrentLevel"));
+  StepSeconds(1.0f);
+  EXPECT_EQ(loads, std::vector<std::string>{"GamePlay"});
+}
+
 // Leaving stops the end sequence and the clock: nothing of the level shows up during the fade.
 TEST_F(NavigationTest, LeavingStopsTheEndSequenceAndTheClock) {
   Open();
