@@ -107,6 +107,16 @@ TEST_F(LevelTest, IncreaseTimeAddsThirtySeconds) {
   EXPECT_EQ(GC().Interface.TimerText->text, "00:39");
 }
 
+TEST_F(LevelTest, ClockNeverShowsLessThanZero) {
+  Build({}, [](GameplayScene& s) {
+    s.controller->Levels[0].Minutes = 0;
+    s.controller->Levels[0].Seconds = 0;
+  });
+  GC().StartTimer();
+  StepSeconds(2.0f);
+  EXPECT_EQ(GC().Interface.TimerText->text, "00:00");
+}
+
 TEST_F(LevelTest, LevelWithoutATimerHasNoClock) {
   Build({}, [](GameplayScene& s) { s.controller->Levels[0].EnableTimer = false; });
   GC().StartTimer();

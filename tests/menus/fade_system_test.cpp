@@ -157,6 +157,17 @@ TEST_F(FadeSystemTest, OneFaderThroughAnyNumberOfTransitionsAndDuplicates) {
   EXPECT_EQ(engine::GameObject::Find("SceneFade"), nullptr);
 }
 
+// Should the fader ever be missing, a request still gets the player where it leads, without a fade.
+TEST_F(FadeSystemTest, WithoutAFaderTheSceneChangesAtOnce) {
+  engine::Destroy(Fade().fadeAnim->gameObject());
+  Step();
+  ASSERT_FALSE(Fade().fadeAnim);
+  Fade().LoadScene("LevelSelection");
+  Step();
+  EXPECT_EQ(loads, std::vector<std::string>{"LevelSelection"});
+  EXPECT_EQ(Fade().OnSceneLoaded.Count(), 0u);
+}
+
 TEST_F(FadeSystemTest, UnknownSceneIsLoggedAndTheScreenUncovers) {
   Fade().LoadScene("NoSuchScene");
   StepSeconds(1.2f);
