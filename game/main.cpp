@@ -37,7 +37,14 @@ int main(int argc, char** argv) {
 
   if (!logFile.empty()) engine::Log::SetLogFile(logFile);
   if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
-  if (!adNetworks.empty()) platform::ads::SetConfigPath(adNetworks);
+  if (!adNetworks.empty()) {
+    // A behaviour file someone named must be right: running every network on full fill instead
+    // would hide the mistake.
+    if (const auto problem = platform::ads::UseConfigFile(adNetworks)) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      return 2;
+    }
+  }
   if (!regionUrl.empty()) LumoraInteractive::Coinwell::RegionLookupSettings::SetUrl(regionUrl);
   engine::Log::Info("Skyline Heroes " + engine::Application::version + ": the playable scenes are not built yet; "
                     "running the frame loop headless for a few seconds.");

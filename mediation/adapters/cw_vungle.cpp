@@ -56,11 +56,16 @@ void CW_Vungle::OnInitialized() {
   RequestRewardedVideo();
 }
 
-void CW_Vungle::OnAdFinished(const std::string& placementId, const vg::AdFinishedEventArgs& /*details*/) {
+void CW_Vungle::OnAdFinished(const std::string& placementId, const vg::AdFinishedEventArgs& details) {
   if (placementId == AdIDs.InterstitialPlacementID) RequestInterstitial();
   if (placementId == AdIDs.RewardedVideoPlacementID) {
-    Say("Vungle: Rewarded Video was completed.");
-    if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+    // A video closed before its end earns nothing: rewarding it would report a failure as success.
+    if (details.IsCompletedView) {
+      Say("Vungle: Rewarded Video was completed.");
+      if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+    } else {
+      Say("Vungle: Rewarded Video was skipped.");
+    }
     RequestRewardedVideo();
   }
 }

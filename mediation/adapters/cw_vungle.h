@@ -3,8 +3,9 @@
 //
 // Nothing is requested until the SDK reports itself initialised; then both placements are loaded. A
 // played ad reports "ad finished" for its placement id: for the interstitial placement the next
-// interstitial is requested, for the rewarded placement the video counts as completed (the finish
-// details are not looked at), goes to the mediator, and the next rewarded video is requested.
+// interstitial is requested; for the rewarded placement the next rewarded video is requested, and the
+// video goes to the mediator as completed only when the finish details report a completed view (a
+// skipped video earns nothing).
 //
 // Consent goes to the SDK as Accepted or Denied with consent version "1.0". Test-ads mode replaces the
 // record by built-in test ids (an app id and two placements), so the adapter is ready even on a store

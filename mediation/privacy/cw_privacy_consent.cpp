@@ -22,6 +22,7 @@ using ::LumoraInteractive::Shared::SharedUtils;
 
 constexpr int kUndecided = 2;
 constexpr int kConsent = 1;
+constexpr int kRefused = 0;
 
 void LogLookupError(const std::string& error) {
   SharedUtils::ShowMessage_CW("Region Status : Validate EEA region status via Google service error: " + error);
@@ -90,7 +91,12 @@ void CW_PrivacyConsent::InitializeConsent() {
 
 bool CW_PrivacyConsent::isConsentRequired() {
   if (Region == EEARegionStatus::InEEA) return true;
-  engine::PlayerPrefs::SetInt(kConsentKey, kConsent);
+  // Outside the EEA (or when the lookup failed) an open question is settled as consent, but a refusal
+  // is the person's own answer: no region and no failed lookup may turn it into consent. Only the
+  // dialogue, reopened from the main menu, changes it.
+  if (engine::PlayerPrefs::GetInt(kConsentKey, kUndecided) != kRefused) {
+    engine::PlayerPrefs::SetInt(kConsentKey, kConsent);
+  }
   return false;
 }
 

@@ -7,7 +7,8 @@
 //                         "Region Status : InEEA" or
 //                         "Region Status : Validate EEA region status via Google service error: <text>"
 //   InitializeConsent()   the dialogue is created under this object; outside the EEA (and whenever the
-//                         lookup failed) "ConsentGiven" becomes 1; a stored 2 shows the dialogue,
+//                         lookup failed) "ConsentGiven" becomes 1 unless it holds a refusal (0), which
+//                         only the person changes, through the dialogue; a stored 2 shows the dialogue,
 //                         anything else hides it at once
 //   first hide            starts the mediator (InitializeCW), once per run; the answer is stored before
 //                         the hide, so the networks start with it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -31,6 +32,12 @@ bool ReadNumber(const Json& obj, const char* key, float& out, std::string& error
   const double v = it->get<double>();
   if (!std::isfinite(v)) {
     error = where + "." + key + " is not finite";
+    return false;
+  }
+  // The fields are 32-bit floats: narrowing a double beyond their range would be undefined and, in
+  // practice, infinity.
+  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    error = where + "." + key + " does not fit a 32-bit float";
     return false;
   }
   out = static_cast<float>(v);
@@ -232,33 +239,36 @@ void SimState::RestartStreams() {
   }
 }
 
+std::optional<SimConfig> ReadConfigText(const std::optional<std::string>& text, const std::string& source,
+                                       std::string& problem) {
+  if (!text) {
+    problem = "cannot read " + source;
+    return std::nullopt;
+  }
+  try {
+    const auto json = nlohmann::ordered_json::parse(*text);
+    std::string error;
+    if (auto parsed = ParseConfig(json, error)) return parsed;
+    problem = source + " is invalid (" + error + ")";
+  } catch (const nlohmann::json::exception&) {
+    problem = source + " is not valid JSON";
+  }
+  return std::nullopt;
+}
+
 const SimConfig& SimState::Loaded() {
   if (config) return *config;
   SimConfig loaded = DefaultConfig();
-  std::optional<std::string> text;
-  std::string source;
-  if (!configPath.empty()) {
-    source = configPath;
-    text = engine::Files::ReadAllText(configPath);
-  } else {
-    source = std::string(kAdNetworksResource);
-    text = engine::Resources::LoadText(kAdNetworksResource);
-  }
-  if (!text) {
-    // The shipped resource may be left out of a build; only a file someone named is worth a line.
-    if (!configPath.empty()) engine::Log::Error("Ad networks: cannot read " + source + "; using built-in behaviour");
-  } else {
-    try {
-      const auto json = nlohmann::ordered_json::parse(*text);
-      std::string error;
-      if (auto parsed = ParseConfig(json, error)) {
-        loaded = *parsed;
-      } else {
-        engine::Log::Error("Ad networks: " + source + " is invalid (" + error + "); using built-in behaviour");
-      }
-    } catch (const nlohmann::json::exception&) {
-      engine::Log::Error("Ad networks: " + source + " is not valid JSON; using built-in behaviour");
-    }
+  const bool named = !configPath.empty();
+  const std::string source = named ? configPath : std::string(kAdNetworksResource);
+  const std::optional<std::string> text =
+      named ? engine::Files::ReadAllText(configPath) : engine::Resources::LoadText(kAdNetworksResource);
+  std::string problem;
+  if (auto parsed = ReadConfigText(text, source, problem)) {
+    loaded = *parsed;
+  } else if (text || named) {
+    // The shipped resource may be left out of a build; only a file someone named is worth a line then.
+    engine::Log::Error("Ad networks: " + problem + "; using built-in behaviour");
   }
   config = loaded;
   RestartStreams();
@@ -272,6 +282,17 @@ void SetConfigPath(const std::string& path) {
   s.configPath = path;
   s.config.reset();
   s.Loaded();
+}
+
+std::optional<std::string> UseConfigFile(const std::string& path) {
+  std::string problem;
+  const std::optional<SimConfig> parsed = detail::ReadConfigText(engine::Files::ReadAllText(path), path, problem);
+  if (!parsed) return "Ad networks: " + problem;
+  detail::SimState& s = detail::State();
+  s.configPath = path;
+  s.config = *parsed;
+  s.RestartStreams();
+  return std::nullopt;
 }
 
 void SetConfig(const SimConfig& config) {

@@ -103,12 +103,17 @@ inline constexpr const char* kAdNetworksResource = "Platform/AdNetworks";
 
 // The built-in behaviour: every network fills every format after half a second.
 SimConfig DefaultConfig();
-// Reads the format above; unknown keys, wrong types and unknown outcomes fail with a message.
+// Reads the format above; unknown keys, wrong types, numbers no 32-bit float holds and unknown
+// outcomes fail with a message naming the key.
 std::optional<SimConfig> ParseConfig(const nlohmann::ordered_json& json, std::string& error);
 
 // A file that replaces the resource (the game's --ad-networks FILE); empty goes back to the resource.
 // Takes effect at once: the behaviour is re-read and every network's random stream restarts.
 void SetConfigPath(const std::string& path);
+// The same for a file that must be right (the game's --ad-networks FILE at start): when it cannot be
+// read or is malformed nothing changes and the reason comes back ("Ad networks: <path> is invalid
+// (defaults.banner.loadDelay does not fit a 32-bit float)").
+[[nodiscard]] std::optional<std::string> UseConfigFile(const std::string& path);
 // Behaviour given in code; replaces whatever was loaded and restarts the random streams.
 void SetConfig(const SimConfig& config);
 // The behaviour in effect, loaded on first use.

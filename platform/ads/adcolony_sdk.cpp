@@ -77,8 +77,10 @@ void Ads::Configure(const std::string& appId, const AppOptions& options, const s
     State& s = S();
     std::vector<Zone> zones;
     if (!Behaviour(kNet).configurationFails) {
-      for (const std::string& id : zoneIds) {
-        if (!id.empty()) zones.push_back({id, !zones.empty()});
+      // Roles go by the place in the list given, before empty ids are dropped: a lone rewarded zone
+      // behind an empty interstitial one is still the rewarded zone.
+      for (std::size_t i = 0; i < zoneIds.size(); ++i) {
+        if (!zoneIds[i].empty()) zones.push_back({zoneIds[i], i > 0});
       }
     }
     s.probe.configured = !zones.empty();

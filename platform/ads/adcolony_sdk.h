@@ -2,7 +2,8 @@
 // Simulated AdColony SDK: configure with an app id and zones, request an interstitial per zone, show
 // it. Interstitials and rewarded videos are both "interstitial ads" of a zone; as on this game's
 // dashboard, the first zone given to Configure serves interstitials and every further zone serves
-// rewarded videos. Any app and zone ids are accepted, test ids included.
+// rewarded videos; an empty id keeps its place, so it still decides the roles of the zones after it.
+// Any app and zone ids are accepted, test ids included.
 //
 // Notifications are engine::Event members of Ads::Events(), raised in a later frame:
 //   onConfigurationCompleted(zones)  after Configure; an empty list means the configuration failed

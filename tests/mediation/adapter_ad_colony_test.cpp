@@ -141,6 +141,22 @@ TEST_F(AdColonyAdapterTest, AFailedConfigurationIsLoggedAndRetriedByTheNextReque
   EXPECT_TRUE(adColony->IsInterstitialAvailable());
 }
 
+// The SDK gives zones their roles by position: an empty interstitial zone still holds the first place,
+// so a lone rewarded zone stays a rewarded zone.
+TEST_F(AdColonyAdapterTest, WithOnlyARewardedZoneTheRewardedVideoStillRewards) {
+  Settings().AdColony_Google->InterstitalZoneID.clear();
+  CW_AdColony* adColony = Start();
+  StepSeconds(1.5f);
+  EXPECT_EQ(ac::GetProbe().zoneIds, (Strings{"", "ac-reward-zone"}));
+  EXPECT_EQ(ac::GetProbe().requests, Strings{"ac-reward-zone"});
+  EXPECT_EQ(LogCount("Coinwell: AdColony Interstitial Id is NULL"), 1u);
+  ASSERT_TRUE(adColony->ShowRewardedVideo(PlacementNames::LevelFailed));
+  ASSERT_TRUE(platform::ads::TopShownAd().has_value());
+  EXPECT_EQ(platform::ads::TopShownAd()->format, AdFormat::Rewarded);
+  CloseAd();
+  EXPECT_EQ(completions, std::vector<PlacementNames>{PlacementNames::LevelFailed});
+}
+
 class AdColonyRewardTest : public AdColonyAdapterTest, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(AdColonyRewardTest, OnlyAGrantedRewardCompletesAndAPlayedVideoIsNeverOfferedAgain) {

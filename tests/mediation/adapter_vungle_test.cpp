@@ -61,7 +61,7 @@ void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class VungleFinishTest : public VungleAdapterTest, public testing::WithParamInterface<FinishCase> {};
 
-TEST_P(VungleFinishTest, AdFinishedRequestsTheNextOfItsPlacementAndCompletesOnlyTheRewardedOne) {
+TEST_P(VungleFinishTest, AdFinishedRequestsTheNextOfItsPlacementAndCompletesOnlyAWatchedRewardedOne) {
   SetRewardedOutcome(Network::Vungle, GetParam().outcome, true);
   CW_Vungle* vungle = StartVungle();
   const char* placement = GetParam().rewarded ? "vg-rewarded" : "vg-inter";
@@ -71,6 +71,8 @@ TEST_P(VungleFinishTest, AdFinishedRequestsTheNextOfItsPlacementAndCompletesOnly
 
   EXPECT_EQ(completions, std::vector<PlacementNames>(GetParam().completions, PlacementNames::LevelFailed));
   EXPECT_EQ(LogCount("Coinwell: Vungle: Rewarded Video was completed."), GetParam().completions);
+  EXPECT_EQ(LogCount("Coinwell: Vungle: Rewarded Video was skipped."),
+            GetParam().rewarded && GetParam().completions == 0 ? 1u : 0u);
   ASSERT_EQ(vg::GetProbe().loads.size(), 3u);
   EXPECT_EQ(vg::GetProbe().loads[2], placement);
 }
@@ -79,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, VungleFinishTest,
     testing::Values(FinishCase{"Interstitial", false, RewardedOutcome::Finished, 0},
                     FinishCase{"RewardedWatched", true, RewardedOutcome::Finished, 1},
-                    // The finish details are not looked at: closing a rewarded video early still counts.
-                    FinishCase{"RewardedClosedEarly", true, RewardedOutcome::Skipped, 1}),
+                    // Only a view the SDK reports as completed earns the reward; a skipped one still
+                    // makes room for the next video.
+                    FinishCase{"RewardedClosedEarly", true, RewardedOutcome::Skipped, 0}),
     [](const testing::TestParamInfo<FinishCase>& info) { return info.param.name; });
 
 }  // namespace

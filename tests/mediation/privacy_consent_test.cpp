@@ -16,6 +16,7 @@
 #include "engine/player_prefs.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "engine/web/web_settings.h"
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
 #include "mediation/privacy/consent_dialogue.h"
@@ -102,7 +103,7 @@ class PrivacyConsentTest : public testing_support::EngineTest {
 
 // ---- the lookup and what it leaves behind --------------------------------------------------------
 
-enum class Serve { Reply, Silence, Refuse };
+enum class Serve { Reply, Silence, Refuse, Oversized };
 
 struct LookupCase {
   const char* name;
@@ -133,6 +134,12 @@ TEST_P(PrivacyRegionLookupTest, SettlesRegionConsentAndDialogue) {
       RegionLookupSettings::SetTimeoutSeconds(0.3);
       server_.Delay(kLookupPath, 30.0);
       server_.Reply(kLookupPath, 200, kInEea, "application/json");
+      break;
+    case Serve::Oversized:
+      engine::WebSettings::maxBodyBytes = 64;
+      server_.Reply(kLookupPath, 200, std::string(R"({"is_request_in_eea_or_unknown": false, "pad": ")") +
+                                          std::string(4096, 'x') + "\"}",
+                    "application/json");
       break;
     case Serve::Refuse:
       RegionLookupSettings::SetUrl("http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) +
@@ -175,13 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"InEeaRefused", Serve::Reply, 200, kInEea, 0, EEARegionStatus::InEEA, "InEEA", false, 0, false},
         LookupCase{"OutsideFirstStart", Serve::Reply, 200, kOutsideEea, kNotStored, EEARegionStatus::NotInEEA,
                    "NotInEEA", false, 1, false},
-        LookupCase{"OutsideReplacesARefusal", Serve::Reply, 200, kOutsideEea, 0, EEARegionStatus::NotInEEA, "NotInEEA",
-                   false, 1, false},
+        // A refusal is the person's own: neither the region nor a failed lookup turns it into consent.
+        LookupCase{"OutsideKeepsARefusal", Serve::Reply, 200, kOutsideEea, 0, EEARegionStatus::NotInEEA, "NotInEEA",
+                   false, 0, false},
+        LookupCase{"ErrorStatusKeepsARefusal", Serve::Reply, 503, kInEea, 0, EEARegionStatus::Unknown,
+                   "HTTP error 503", true, 0, false},
+        LookupCase{"TimeOutKeepsARefusal", Serve::Silence, 0, nullptr, 0, EEARegionStatus::Unknown, "", true, 0, false},
+        LookupCase{"OversizedKeepsARefusal", Serve::Oversized, 0, nullptr, 0, EEARegionStatus::Unknown, "", true, 0,
+                   false},
+        LookupCase{"NoFlagKeepsARefusal", Serve::Reply, 200, R"({"other": 1})", 0, EEARegionStatus::NotInEEA,
+                   "NotInEEA", false, 0, false},
+        LookupCase{"ArrayKeepsARefusal", Serve::Reply, 200, "[true]", 0, EEARegionStatus::Unknown, "", true, 0, false},
+        LookupCase{"NoServerKeepsARefusal", Serve::Refuse, 0, nullptr, 0, EEARegionStatus::Unknown, "", true, 0, false},
         // An error status is a failed lookup even when its body says "in the EEA".
         LookupCase{"ErrorStatus", Serve::Reply, 503, kInEea, 2, EEARegionStatus::Unknown, "HTTP error 503", true, 1,
                    false},
-        LookupCase{"Garbage", Serve::Reply, 200, "<html>gateway says hi", 0, EEARegionStatus::Unknown, "", true, 1,
-                   false},
+        LookupCase{"GarbageKeepsARefusal", Serve::Reply, 200, "<html>gateway says hi", 0, EEARegionStatus::Unknown, "",
+                   true, 0, false},
+        LookupCase{"GarbageUndecided", Serve::Reply, 200, "<html>gateway says hi", 2, EEARegionStatus::Unknown, "", true,
+                   1, false},
         LookupCase{"FlagNotABoolean", Serve::Reply, 200, R"({"is_request_in_eea_or_unknown": "true"})", 2,
                    EEARegionStatus::Unknown, "", true, 1, false},
         LookupCase{"EmptyReply", Serve::Reply, 200, "", 2, EEARegionStatus::Unknown, "Unknown", false, 1, false},

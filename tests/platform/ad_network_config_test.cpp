@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/resources.h"
@@ -70,11 +71,48 @@ TEST_F(AdNetworkConfigTest, RefusesWhatItCannotMeanWithAMessage) {
       {R"({"defaults": {"banner": {"outcome": "finished"}}})", "unknown key \"outcome\""},
       {R"({"seed": 1.5})", "seed"},
       {R"({"sead": 1})", "unknown key \"sead\""},
+      // Finite as a double, but no 32-bit float holds them.
+      {R"({"defaults": {"banner": {"loadDelay": 1e39}}})", "defaults.banner.loadDelay does not fit"},
+      {R"({"networks": {"Vungle": {"initDelay": -1e39}}})", "networks.Vungle.initDelay does not fit"},
+      {R"({"defaults": {"rewarded": {"validFor": 3.5e38}}})", "defaults.rewarded.validFor does not fit"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseConfig(nlohmann::ordered_json::parse(c.json), error).has_value()) << c.json;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.json << " gave: " << error;
+  }
+}
+
+// What the game's --ad-networks option uses: a file someone named either takes effect or says exactly
+// what is wrong with it, and the behaviour in effect stays as it was.
+TEST_F(AdNetworkConfigTest, AFileGivenAtStartTakesEffectOrNamesItsProblem) {
+  struct Case {
+    const char* name;
+    const char* text;  // null: no file at all
+    const char* problem;  // null: accepted
+  };
+  const Case cases[] = {
+      {"good", R"({"seed": 5})", nullptr},
+      {"float overflow", R"({"defaults": {"interstitial": {"loadDelay": 1e39}}})",
+       "defaults.interstitial.loadDelay does not fit a 32-bit float"},
+      {"wrong type", R"({"networks": {"InMobi": {"banner": {"fill": "high"}}}})", "networks.InMobi.banner.fill"},
+      {"not JSON", "{ not json", "is not valid JSON"},
+      {"missing", nullptr, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetConfig(DefaultConfig());
+    const std::string path = c.text != nullptr ? WriteFile(c.text) : dataDir() + "/missing.json";
+    const std::optional<std::string> problem = UseConfigFile(path);
+    if (c.problem == nullptr) {
+      EXPECT_FALSE(problem.has_value()) << *problem;
+      EXPECT_EQ(Config().seed, 5u);
+    } else {
+      ASSERT_TRUE(problem.has_value());
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+      EXPECT_NE(problem->find(path), std::string::npos) << *problem;
+      EXPECT_EQ(Config().seed, DefaultConfig().seed);
+    }
   }
 }
 
