@@ -54,16 +54,19 @@ void CW_FacebookAds::RequestBanner() {
     Say("Facebook Banner Id is NULL");
     return;
   }
+  if (!bannerGate_.Begin()) return;
   Say("Requesting Facebook Banner.");
   isBannerLoaded = false;
   bannerAd = fb::AdView::Create(AdIDs.BannerID, bannerSize);
   bannerAd->Register(gameObject());
   bannerAd->onLoad = [this] {
     isBannerLoaded = true;
+    bannerGate_.Succeeded();
     Say("Loaded Facebook Banner.");
   };
   bannerAd->onError = [this](const std::string& error) {
     isBannerLoaded = false;
+    bannerGate_.Failed();
     Say("Facebook Banner failed to load :" + error);
   };
   bannerAd->onImpression = [] { Say("Facebook Banner impression logged."); };
@@ -72,13 +75,14 @@ void CW_FacebookAds::RequestBanner() {
 }
 
 bool CW_FacebookAds::IsBannerAvailable() {
-  if (isBannerLoaded) return true;
+  // A banner the network would refuse (it has outlived its validity) is not ready: a fresh one is.
+  if (isBannerLoaded && bannerAd && bannerAd->IsValid()) return true;
   RequestBanner();
   return false;
 }
 
 bool CW_FacebookAds::ShowBanner() {
-  if (!isBannerLoaded) {
+  if (!isBannerLoaded || !bannerAd) {
     RequestBanner();
     return false;
   }
@@ -86,6 +90,7 @@ bool CW_FacebookAds::ShowBanner() {
   // A loaded banner the network refuses (it has outlived its validity) would otherwise keep the flag
   // set and never show again: take a fresh one instead.
   if (!bannerAd->Show(bannerPosition)) {
+    isBannerLoaded = false;
     RequestBanner();
     return false;
   }
@@ -98,6 +103,7 @@ void CW_FacebookAds::HideBanner() {
   isBannerLoaded = false;
   bannerAd->Dispose();
   bannerAd.reset();
+  bannerGate_.Dropped();  // a load the disposed view still waited for is over
   RequestBanner();
 }
 
@@ -108,38 +114,54 @@ void CW_FacebookAds::RequestInterstitial() {
     Say("Facebook Interstitial Id is NULL");
     return;
   }
+  if (!interstitialGate_.Begin()) return;
   Say("Requesting Facebook Interstitial.");
   isInterstitialLoaded = false;
-  interstitialAd = fb::InterstitialAd::Create(AdIDs.InterstitalID);
-  interstitialAd->Register(gameObject());
-  interstitialAd->onLoad = [this] {
+  const std::shared_ptr<fb::InterstitialAd> ad = fb::InterstitialAd::Create(AdIDs.InterstitalID);
+  interstitialAd = ad;
+  ad->Register(gameObject());
+  ad->onLoad = [this] {
     Say("Facebook Interstitial ad loaded.");
     isInterstitialLoaded = true;
+    interstitialGate_.Succeeded();
   };
-  interstitialAd->onClose = [this] {
+  ad->onError = [this](const std::string& /*error*/) {
+    isInterstitialLoaded = false;
+    interstitialGate_.Failed();
+  };
+  // The closed interstitial is the one released; the next one may already have loaded while it was on
+  // screen, and only when none was asked for yet is one requested now.
+  const std::weak_ptr<fb::InterstitialAd> weak = ad;
+  ad->onClose = [this, weak] {
     Say("Facebook Interstitial ad did close.");
-    if (interstitialAd) {
-      interstitialAd->Dispose();
+    const std::shared_ptr<fb::InterstitialAd> closed = weak.lock();
+    if (!closed) return;
+    closed->Dispose();
+    if (closed == interstitialAd) {
+      interstitialAd.reset();
       RequestInterstitial();
     }
   };
-  interstitialAd->LoadAd();
+  ad->LoadAd();
 }
 
 bool CW_FacebookAds::IsInterstitialAvailable() {
-  if (isInterstitialLoaded) return true;
+  if (isInterstitialLoaded && interstitialAd && interstitialAd->IsValid()) return true;
   RequestInterstitial();
   return false;
 }
 
 bool CW_FacebookAds::ShowInterstitial() {
-  if (!isInterstitialLoaded) {
+  if (!isInterstitialLoaded || !interstitialAd) {
     RequestInterstitial();
     return false;
   }
   Say("Displaying Facebook Interstitial.");
   isInterstitialLoaded = false;
-  interstitialAd->Show();
+  if (!interstitialAd->Show()) {
+    RequestInterstitial();
+    return false;
+  }
   return true;
 }
 
@@ -150,52 +172,64 @@ void CW_FacebookAds::RequestRewardedVideo() {
     Say("Facebook Rewarded Video Id is NULL");
     return;
   }
+  if (!rewardedGate_.Begin()) return;
   Say("Requesting Facebook Rewarded Video.");
   isRewardedVideoLoaded = false;
-  rewardedVideoAd = fb::RewardedVideoAd::Create(AdIDs.RewardedVideoID);
-  rewardedVideoAd->Register(gameObject());
-  rewardedVideoAd->onLoad = [this] {
+  const std::shared_ptr<fb::RewardedVideoAd> ad = fb::RewardedVideoAd::Create(AdIDs.RewardedVideoID);
+  rewardedVideoAd = ad;
+  ad->Register(gameObject());
+  ad->onLoad = [this] {
     isRewardedVideoLoaded = true;
+    rewardedGate_.Succeeded();
     Say("Facebook Rewarded Video Loaded.");
   };
-  rewardedVideoAd->onError = [this](const std::string& /*error*/) {
-    isRewardedVideoLoaded = false;
+  // No fill, or a shown video that could not play: either way this handle has nothing more to give.
+  const std::weak_ptr<fb::RewardedVideoAd> weak = ad;
+  ad->onError = [this, weak](const std::string& /*error*/) {
     Say("Facebook Rewarded Video failed to load.");
+    if (weak.lock() != rewardedVideoAd) return;
+    isRewardedVideoLoaded = false;
+    rewardedGate_.Failed();
   };
-  rewardedVideoAd->onClose = [this] {
-    Say("Facebook Rewarded Video Completed.");
-    if (rewardedVideoAd) {
-      rewardedVideoAd->Dispose();
-      ReportRewardedCompletion();
-      RequestRewardedVideo();
-    }
-  };
-  rewardedVideoAd->LoadAd();
+  ad->LoadAd();
 }
 
-void CW_FacebookAds::ReportRewardedCompletion() {
-  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+void CW_FacebookAds::OnRewardedClosed(const std::weak_ptr<fb::RewardedVideoAd>& weak, PlacementNames placement) {
+  // The close is this network's only word on a shown video, and by its contract it is the completion.
+  Say("Facebook Rewarded Video Completed.");
+  const std::shared_ptr<fb::RewardedVideoAd> closed = weak.lock();
+  if (!closed) return;
+  closed->Dispose();
+  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(placement);
+  // A video that loaded while this one played stays ready.
+  if (closed == rewardedVideoAd) {
+    rewardedVideoAd.reset();
+    RequestRewardedVideo();
+  }
 }
 
 bool CW_FacebookAds::IsRewardedVideoAvailable() {
-  if (isRewardedVideoLoaded) return true;
+  if (isRewardedVideoLoaded && rewardedVideoAd && rewardedVideoAd->IsValid()) return true;
   RequestRewardedVideo();
   return false;
 }
 
 bool CW_FacebookAds::ShowRewardedVideo(PlacementNames Placement) {
-  if (!isRewardedVideoLoaded) {
+  if (!isRewardedVideoLoaded || !rewardedVideoAd) {
     RequestRewardedVideo();
     return false;
   }
   Say("Displaying Facebook Rewarded Video.");
-  rewardPlacement = Placement;
-  // Refused (outlived its validity): without a new request the flag would stay set and no rewarded
-  // video from this network could ever play again.
+  isRewardedVideoLoaded = false;
+  // Refused (outlived its validity): without a new request no rewarded video from this network could
+  // ever play again. The placement is kept only for a video that really plays.
   if (!rewardedVideoAd->Show()) {
     RequestRewardedVideo();
     return false;
   }
+  rewardPlacement = Placement;
+  const std::weak_ptr<fb::RewardedVideoAd> shown = rewardedVideoAd;
+  rewardedVideoAd->onClose = [this, shown, Placement] { OnRewardedClosed(shown, Placement); };
   return true;
 }
 
@@ -206,16 +240,19 @@ void CW_FacebookAds::RequestNativeAd() {
     Say("Facebook NativeAd Id is NULL");
     return;
   }
+  if (!nativeGate_.Begin()) return;
   Say("Requesting Facebook NativeAd.");
   isNativeAdLoaded = false;
   nativeAd = fb::NativeAd::Create(AdIDs.NativeAdID);
   nativeAd->onLoad = [this] {
     Say("Facebook Native Ad Loaded.");
     isNativeAdLoaded = true;
+    nativeGate_.Succeeded();
   };
   nativeAd->onError = [this](const std::string& error) {
     Say("Facebook Native Ad failed to load: " + error);
     isNativeAdLoaded = false;
+    nativeGate_.Failed();
   };
 
   // The previous view showed the ad just replaced; once forgotten nothing could take it down.
@@ -252,6 +289,7 @@ void CW_FacebookAds::HideNativeAd() {
     nativeAd->Dispose();
     nativeAd.reset();
   }
+  nativeGate_.Dropped();  // a load the disposed ad still waited for is over
   if (CW_FacebookNative* view = NativeAd.get()) {
     view->HideNativeAd();
     NativeAd.reset();

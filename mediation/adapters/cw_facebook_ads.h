@@ -3,12 +3,20 @@
 //
 // Initialisation requests a banner, an interstitial, a rewarded video and a native ad at once. The next
 // ad of a format is requested when the shown one goes away: a hidden banner or native ad, a closed
-// interstitial or rewarded video. Closing a rewarded video is what counts as completing it; the
-// network tells nothing else. No consent value is passed to this SDK.
+// interstitial or rewarded video. A ready test that finds nothing asks for one, so the next ad may load
+// while the last one is still on screen; the close then releases only the ad that closed. No consent
+// value is passed to this SDK.
 //
-// A loaded banner or rewarded video the SDK refuses to show (it has outlived its validity) is
-// replaced by a fresh request and the show answers false; otherwise its flag would stay set and that
-// format would never play again.
+// Rewarded completion: this network tells the game nothing but that the video closed, and by its
+// contract that close is the completion. A video the player skipped is therefore rewarded too; that
+// is this network's rule, not an oversight (the other networks reward only a video watched to the
+// end). The reward goes to the placement of the show that put the video on screen.
+//
+// "Ready" means a loaded ad the SDK would still play: a shown ad is no longer ready, and one that has
+// outlived its validity is replaced by a fresh request. A show the SDK refuses answers false and
+// changes nothing else.
+//
+// Each format asks through its own RequestGate: one load in flight, a pause after a failure.
 //
 // Test-ads mode replaces every id by the network's placeholder "YOUR_PLACEMENT_ID". Without an id
 // record for the store (and outside test-ads mode) the adapter logs one line and requests nothing.
@@ -23,6 +31,7 @@
 #include "engine/object.h"
 #include "mediation/adapters/cw_facebook_native.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/facebook_sdk.h"
 
@@ -78,7 +87,13 @@ class CW_FacebookAds : public engine::Component,
   void HideNativeAd() override;
 
  private:
-  void ReportRewardedCompletion();
+  void OnRewardedClosed(const std::weak_ptr<platform::ads::facebook::RewardedVideoAd>& closed,
+                        PlacementNames placement);
+
+  RequestGate bannerGate_;
+  RequestGate interstitialGate_;
+  RequestGate rewardedGate_;
+  RequestGate nativeGate_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

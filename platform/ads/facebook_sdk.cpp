@@ -32,6 +32,8 @@ void AdHandle::Register(engine::GameObject* owner) {
 
 bool AdHandle::CanNotify() const { return !disposed_ && (!hasOwner_ || owner_.get() != nullptr); }
 
+bool AdHandle::IsValid() const { return !disposed_ && loaded_ && StillValid(loadedAt_, validFor_); }
+
 void AdHandle::BeginLoad(AdFormat format) {
   if (disposed_) return;
   ++Tally(format).loads;
@@ -113,8 +115,7 @@ InterstitialAd::~InterstitialAd() { Dispose(); }
 
 void InterstitialAd::LoadAd() { BeginLoad(AdFormat::Interstitial); }
 void InterstitialAd::Loaded() { Raise(onLoad); }
-// The game listens to no interstitial load failure; a no-fill simply never loads.
-void InterstitialAd::Failed(const std::string& /*error*/) {}
+void InterstitialAd::Failed(const std::string& error) { Raise(onError, error); }
 
 bool InterstitialAd::Show() {
   if (disposed_ || !loaded_ || shown_ != 0 || !StillValid(loadedAt_, validFor_)) return false;
@@ -202,7 +203,6 @@ void NativeAd::Loaded() {
 }
 void NativeAd::Failed(const std::string& error) { Raise(onError, error); }
 
-bool NativeAd::IsValid() const { return !disposed_ && loaded_ && StillValid(loadedAt_, validFor_); }
 
 void NativeAd::RegisterGameObjectsForInteraction(const std::vector<engine::GameObject*>& views) {
   DropInteraction();

@@ -43,6 +43,8 @@ class AdHandle : public std::enable_shared_from_this<AdHandle> {
   void Register(engine::GameObject* owner);
   [[nodiscard]] bool isLoaded() const { return loaded_; }
   [[nodiscard]] bool isDisposed() const { return disposed_; }
+  // Loaded, not disposed, not yet shown, and its validity time has not run out: a Show would play it.
+  [[nodiscard]] bool IsValid() const;
 
  protected:
   explicit AdHandle(std::string placementId) : placementId_(std::move(placementId)) {}
@@ -98,6 +100,7 @@ class InterstitialAd final : public AdHandle {
   ~InterstitialAd() override;
 
   std::function<void()> onLoad;
+  std::function<void(const std::string& error)> onError;  // no fill
   std::function<void()> onClose;  // the player closed the shown interstitial
 
   void LoadAd();
@@ -145,8 +148,6 @@ class NativeAd final : public AdHandle {
   std::function<void()> onClick;  // a view registered for interaction was clicked
 
   void LoadAd();
-  // Loaded, not disposed, and its validity time has not run out.
-  [[nodiscard]] bool IsValid() const;
 
   // Makes these views report clicks: a view's engine::Button (one is added where the view has none)
   // raises onClick in the next frame. Registering again replaces the earlier views.

@@ -45,7 +45,8 @@ TEST_F(CoinwellWalkTest, SequentialWalkFailsOverAnUnfilledFacebookToTheReadyNetw
       {IterationTypes::Sequential, PlacementNames::MainMenu,
        std::vector<Inter>{Inter::FACEBOOKINTERSTITIAL, Inter::ZENTROADSVIDEOINTERSTITIAL}}};
   Coinwell* cw = StartWithFakes(false, false, true);
-  Step(60);  // Facebook's first load comes back empty
+  // Facebook's first load comes back empty at 0.5 s; the next request may go out a second later.
+  StepSeconds(2.0f);
   const int loadsBefore = platform::ads::facebook::GetProbe().format(AdFormat::Interstitial).loads;
   engine::Log::ClearCaptured();
 

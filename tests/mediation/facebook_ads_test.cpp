@@ -125,6 +125,51 @@ TEST_F(FacebookAdsTest, EachClosedRewardedVideoCompletesOnceForItsShowsPlacement
   EXPECT_EQ(LogCount("Coinwell: Facebook Rewarded Video Completed."), 2u);
 }
 
+// A video on screen is not "ready": a show the SDK refuses while it plays must neither claim the
+// reward's placement nor take the playing video's handle from it.
+TEST_F(FacebookAdsTest, APlayingRewardedVideoIsNotReadyAndKeepsItsOwnPlacement) {
+  std::vector<PlacementNames> completed;
+  Coinwell::OnRewardedVideoCompleted.Subscribe([&completed](PlacementNames p) { completed.push_back(p); });
+  CW_FacebookAds* facebook = StartLoaded();
+  ASSERT_TRUE(facebook->ShowRewardedVideo(PlacementNames::LevelFailed));
+  Step(2);
+  EXPECT_FALSE(facebook->isRewardedVideoLoaded);
+  EXPECT_FALSE(facebook->IsRewardedVideoAvailable());
+  EXPECT_FALSE(facebook->ShowRewardedVideo(PlacementNames::MainMenu));
+  EXPECT_EQ(facebook->rewardPlacement, PlacementNames::LevelFailed);
+  EXPECT_EQ(Tally(AdFormat::Rewarded).shows, 1);
+
+  StepSeconds(1.0f);  // the next video has loaded behind the playing one
+  ASSERT_TRUE(platform::ads::CloseShownAd());
+  StepSeconds(0.1f);
+  EXPECT_EQ(completed, std::vector<PlacementNames>{PlacementNames::LevelFailed});
+  EXPECT_EQ(Tally(AdFormat::Rewarded).disposals, 1) << "only the closed video goes";
+  EXPECT_TRUE(facebook->IsRewardedVideoAvailable());
+  ASSERT_TRUE(facebook->ShowRewardedVideo(PlacementNames::MainMenu));
+  ASSERT_TRUE(platform::ads::CloseShownAd());
+  StepSeconds(0.1f);
+  EXPECT_EQ(completed, (std::vector<PlacementNames>{PlacementNames::LevelFailed, PlacementNames::MainMenu}));
+}
+
+// Closing interstitial A releases A; B, loaded while A was on screen, stays ready and no third one is
+// asked for.
+TEST_F(FacebookAdsTest, ClosingAnInterstitialKeepsTheNextOneThatLoadedMeanwhile) {
+  CW_FacebookAds* facebook = StartLoaded();
+  ASSERT_TRUE(facebook->ShowInterstitial());
+  EXPECT_FALSE(facebook->IsInterstitialAvailable());  // asks for B
+  StepSeconds(1.0f);
+  ASSERT_TRUE(facebook->IsInterstitialAvailable());
+  const int loadsBefore = Tally(AdFormat::Interstitial).loads;
+
+  ASSERT_TRUE(platform::ads::CloseShownAd());
+  StepSeconds(1.0f);
+  EXPECT_EQ(Tally(AdFormat::Interstitial).disposals, 1);
+  EXPECT_EQ(Tally(AdFormat::Interstitial).loads, loadsBefore);
+  EXPECT_TRUE(facebook->IsInterstitialAvailable());
+  ASSERT_TRUE(facebook->ShowInterstitial());
+  EXPECT_TRUE(platform::ads::TopShownAd().has_value());
+}
+
 TEST_F(FacebookAdsTest, AHiddenBannerIsDisposedAndReRequestedAndTheNextShowUsesTheNewOne) {
   Settings().BannerPosition = BannerPositions::BOTTOM;
   Settings().BannerAdSequences = {
