@@ -1,5 +1,7 @@
 #include "mediation/coinwell.h"
 
+#include <algorithm>
+
 #include "engine/game_object.h"
 #include "engine/reset_registry.h"
 #include "mediation/analytics/cw_game_analytics.h"
@@ -17,6 +19,17 @@ engine::Ref<Coinwell> g_instance;
 template <class Sequence>
 void AppendPlacements(std::vector<Coinwell::PlacementData>& table, const std::vector<Sequence>& sequences) {
   for (const Sequence& sequence : sequences) table.emplace_back(sequence.PlacementName, 0);
+}
+
+// New placements get a counter at 0; those already in the table keep theirs, turn and all.
+template <class Sequence>
+void AppendMissingPlacements(std::vector<Coinwell::PlacementData>& table, const std::vector<Sequence>& sequences) {
+  for (const Sequence& sequence : sequences) {
+    const bool known = std::any_of(table.begin(), table.end(), [&](const Coinwell::PlacementData& entry) {
+      return entry.PlacementName == sequence.PlacementName;
+    });
+    if (!known) table.emplace_back(sequence.PlacementName, 0);
+  }
 }
 
 // Creates the adapter on the mediator's object and initialises it before the caller moves on, so
@@ -99,6 +112,15 @@ void Coinwell::CachePlacementData() {
   AppendPlacements(InterstitialData, CWSettings::GetInterstitialAdSequences());
   AppendPlacements(RewardedVideoData, CWSettings::GetRewardedAdSequences());
   AppendPlacements(NativeAdData, CWSettings::GetNativeAdAdSequences());
+  // The server's lists may arrive later; their placements must not fall back to sequential order.
+  CWSettings::OnSequencesReplaced.Subscribe(this, &Coinwell::AddMissingPlacements);
+}
+
+void Coinwell::AddMissingPlacements() {
+  AppendMissingPlacements(BannerData, CWSettings::GetBannerAdSequences());
+  AppendMissingPlacements(InterstitialData, CWSettings::GetInterstitialAdSequences());
+  AppendMissingPlacements(RewardedVideoData, CWSettings::GetRewardedAdSequences());
+  AppendMissingPlacements(NativeAdData, CWSettings::GetNativeAdAdSequences());
 }
 
 int Coinwell::GetPlacementDataIndex(AdTypes AdType, PlacementNames Placement) const {

@@ -17,8 +17,10 @@
 // each adapter whether it has an ad ready, until one shows. Every attempt writes one line:
 //   "(INTERSTITIAL) Showing FACEBOOKINTERSTITIAL at MainMenu"
 //   "(BANNER) IRONSOURCEBANNER Failed to display at LevelSelection"
-// A walk never reads outside the placement table or the network list: a placement with no table entry
-// walks from 0 and advances nothing, and a stored turn index beyond the list restarts at 0.
+// Sequence lists replaced after start-up (the server's arrive late) add table entries for placements
+// that have none; the placements already there keep their turns. A walk never reads outside the
+// placement table or the network list: a placement with no table entry walks from 0 and advances
+// nothing, and a stored turn index beyond the list restarts at 0.
 
 #include <cstdint>
 #include <string>
@@ -142,6 +144,7 @@ class Coinwell : public engine::Component {
   void InitializeCrossPromo();
   void InitializeAnalytics();
   void CachePlacementData();
+  void AddMissingPlacements();  // after the sequence lists were replaced
 
   [[nodiscard]] IBanner* BannerAdapter(BannerAdSequence::AdvertType network) const;
   [[nodiscard]] IInterstitial* InterstitialAdapter(InterstitialAdSequence::AdvertType network) const;

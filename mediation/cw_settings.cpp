@@ -140,15 +140,19 @@ const NativeAdSequence* CWSettings::GetNativeAdSequenceByPlacement(PlacementName
 
 void CWSettings::OverrideBannerAdSequences(std::vector<BannerAdSequence> bannerSequences) {
   Instance().BannerAdSequences = std::move(bannerSequences);
+  OnSequencesReplaced.Invoke();
 }
 void CWSettings::OverrideInterstitialAdSequences(std::vector<InterstitialAdSequence> interstitialSequences) {
   Instance().InterstitialAdSequences = std::move(interstitialSequences);
+  OnSequencesReplaced.Invoke();
 }
 void CWSettings::OverrideRewardedVideoSequences(std::vector<RewardedAdSequence> rewardedVideoSequences) {
   Instance().RewardedAdSequences = std::move(rewardedVideoSequences);
+  OnSequencesReplaced.Invoke();
 }
 void CWSettings::OverrideNativeAdSequences(std::vector<NativeAdSequence> nativeAdSequences) {
   Instance().NativeAdSequences = std::move(nativeAdSequences);
+  OnSequencesReplaced.Invoke();
 }
 
 }  // namespace LumoraInteractive::Coinwell

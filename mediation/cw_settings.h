@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/json/json_record.h"
 #include "mediation/ad_sequences.h"
 #include "mediation/cw_enums.h"
@@ -114,6 +115,9 @@ class CWSettings {
   static void OverrideInterstitialAdSequences(std::vector<InterstitialAdSequence> interstitialSequences);
   static void OverrideRewardedVideoSequences(std::vector<RewardedAdSequence> rewardedVideoSequences);
   static void OverrideNativeAdSequences(std::vector<NativeAdSequence> nativeAdSequences);
+  // Raised after each Override, so that what was built from the earlier lists (the mediator's
+  // placement table) can catch up.
+  static inline engine::Event<> OnSequencesReplaced;
 
   // --- authoring tool ---
   // The checks read this record's own fields; their arguments are kept for the tool's call shape.

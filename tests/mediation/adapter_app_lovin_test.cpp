@@ -58,6 +58,21 @@ TEST_F(AppLovinAdapterTest, ARequestedBannerLoadsHiddenAndShowsAtTheConfiguredPo
   EXPECT_EQ(LogCount("Coinwell: AppLovin Banner Hidden."), 1u);
 }
 
+// Nothing the mediator calls ever asks this network for a banner, so a banner list naming it only
+// fails there; the shipped settings therefore name it in no banner list.
+TEST_F(AppLovinAdapterTest, TheMediatorNeverLoadsABannerFromThisNetwork) {
+  Settings().BannerAdSequences = {
+      {IterationTypes::RoundRobin, PlacementNames::MainMenu, std::vector<Banner>{Banner::APPLOVINBANNER}}};
+  StartApplovin();
+  for (int walk = 0; walk < 20; ++walk) {
+    mediator->ShowBannerAd(PlacementNames::MainMenu);
+    StepSeconds(0.5f);
+  }
+  EXPECT_EQ(LogCount("Coinwell: (BANNER) APPLOVINBANNER Failed to display at MainMenu"), 20u);
+  EXPECT_EQ(LogCount("Coinwell: Requesting AppLovin Banner."), 0u);
+  EXPECT_TRUE(platform::ads::ShownBanners().empty());
+}
+
 TEST_F(AppLovinAdapterTest, AClosedInterstitialRequestsExactlyOneMore) {
   CW_AppLovin* appLovin = StartApplovin();
   ASSERT_TRUE(appLovin->ShowInterstitial());

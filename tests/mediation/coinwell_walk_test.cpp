@@ -132,6 +132,43 @@ TEST_F(CoinwellWalkTest, RoundRobinAdvancesTheLaterOfTwoEntriesForOnePlacement) 
   EXPECT_EQ(cw->InterstitialData[1].TurnIndex, 0);
 }
 
+// The server's sequences can arrive after the table was built. A placement new to the table gets its
+// own counter (and takes turns from the start); one already there keeps its turn.
+TEST_F(CoinwellWalkTest, SequencesReplacedAfterStartUpGiveNewPlacementsTheirTurnsAndKeepTheOldTurns) {
+  Settings().InterstitialAdSequences = {{IterationTypes::RoundRobin, PlacementNames::LevelComplete, kAVZ}};
+  Coinwell* cw = StartWithFakes(true, true, true);
+  cw->ShowInterstitialAd(PlacementNames::LevelComplete);  // A; the turn moves to 1
+
+  CWSettings::OverrideInterstitialAdSequences({{IterationTypes::RoundRobin, PlacementNames::PauseScreen, kAVZ},
+                                               {IterationTypes::RoundRobin, PlacementNames::LevelComplete, kAVZ}});
+  CWSettings::OverrideBannerAdSequences({{IterationTypes::RoundRobin, PlacementNames::PauseScreen, std::vector<Banner>{}}});
+  CWSettings::OverrideRewardedVideoSequences(
+      {{IterationTypes::RoundRobin, PlacementNames::LevelFailed, std::vector<Rewarded>{}}});
+  CWSettings::OverrideNativeAdSequences(
+      {{IterationTypes::RoundRobin, PlacementNames::LoadingScreen, std::vector<Native>{}}});
+  Calls().clear();
+  for (int i = 0; i < 3; ++i) cw->ShowInterstitialAd(PlacementNames::PauseScreen);
+  cw->ShowInterstitialAd(PlacementNames::LevelComplete);
+
+  EXPECT_EQ(Calls(), (Strings{"A.ready?", "A.show", "V.ready?", "V.show", "Z.ready?", "Z.show", "V.ready?", "V.show"}));
+  ASSERT_EQ(cw->InterstitialData.size(), 2u);
+  EXPECT_EQ(cw->InterstitialData[0].PlacementName, PlacementNames::LevelComplete);
+  EXPECT_EQ(cw->InterstitialData[0].TurnIndex, 2);
+  EXPECT_EQ(cw->InterstitialData[1].PlacementName, PlacementNames::PauseScreen);
+  EXPECT_EQ(cw->InterstitialData[1].TurnIndex, 0);
+  EXPECT_EQ(cw->GetPlacementDataIndex(AdTypes::BANNER, PlacementNames::PauseScreen), 0);
+  ASSERT_EQ(cw->BannerData.size(), 1u);
+  EXPECT_EQ(cw->BannerData[0].PlacementName, PlacementNames::PauseScreen);
+  ASSERT_EQ(cw->RewardedVideoData.size(), 1u);
+  EXPECT_EQ(cw->RewardedVideoData[0].PlacementName, PlacementNames::LevelFailed);
+  ASSERT_EQ(cw->NativeAdData.size(), 1u);
+  EXPECT_EQ(cw->NativeAdData[0].PlacementName, PlacementNames::LoadingScreen);
+
+  // Replacing them again adds nothing twice.
+  CWSettings::OverrideInterstitialAdSequences(CWSettings::GetInterstitialAdSequences());
+  EXPECT_EQ(cw->InterstitialData.size(), 2u);
+}
+
 TEST_F(CoinwellWalkTest, ValuesWithoutAnAdapterFailWithALineAndTouchNoNetwork) {
   Settings().BannerAdSequences = {
       {IterationTypes::Sequential, P::LevelSelection,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -49,6 +51,14 @@ TEST(CWSettingsShipped, TheGamesSettingsLoadWithSequencesForItsScreensAndNoCrede
     EXPECT_NE(CWSettings::GetInterstitialAdSequenceByPlacement(screen), nullptr) << ToString(screen);
   }
   EXPECT_NE(CWSettings::GetNativeAdSequenceByPlacement(P::LoadingScreen), nullptr);
+  // The mediator never asks AppLovin for a banner (see the AppLovin adapter), so naming it would only
+  // add a failed attempt to every banner walk.
+  for (const BannerAdSequence& sequence : s.BannerAdSequences) {
+    EXPECT_EQ(std::count(sequence.Networks().begin(), sequence.Networks().end(),
+                         BannerAdSequence::AdvertType::APPLOVINBANNER),
+              0)
+        << ToString(sequence.PlacementName);
+  }
   EXPECT_TRUE(s.FacebookAds_Google && s.FacebookAds_Amazon && s.FacebookAds_Apple);
   EXPECT_FALSE(s.FacebookAds_Google->NativeAdID.empty());
   testing_support::ResetProcessState();
