@@ -48,28 +48,42 @@ void CW_InMobi::RequestBanner() {
     Say("InMobi Banner Id is NULL");
     return;
   }
+  if (!bannerGate_.Begin()) return;
   Say("Requesting InMobi Banner.");
   bannerAd = im::Banner::Create(AdIDs.BannerID, kBannerWidth, kBannerHeight, bannerPosition);
-  bannerAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Banner Ad Loaded."); }, this);
+  // Loaded hidden, like every other network's banner: it comes up when the mediator picks it, not
+  // over another network's banner.
+  bannerAd->Hide();
+  bannerAd->onAdLoadSucceeded.Subscribe(
+      [this] {
+        bannerGate_.Succeeded();
+        Say("InMobi: Banner Ad Loaded.");
+      },
+      this);
   bannerAd->onAdLoadFailed.Subscribe(
       [this](const std::string& error) {
         Say("InMobi: Banner Ad Load Failed: " + error);
-        RequestBanner();
+        bannerGate_.Failed();
+        RequestBanner();  // goes out once the pause after this failure is over
       },
       this);
   bannerAd->Load();
 }
 
 bool CW_InMobi::IsBannerAvailable() {
-  // Without a banner id no banner can ever come up; answering ready would stop the mediator's walk
-  // here with nothing on screen.
-  return !AdIDs.BannerID.empty();
+  if (bannerAd && bannerAd->isLoaded()) return true;
+  // Without an id there is nothing to ask for, and its line would repeat on every walk.
+  if (!AdIDs.BannerID.empty()) RequestBanner();
+  return false;
 }
 
 bool CW_InMobi::ShowBanner() {
+  if (!bannerAd || !bannerAd->isLoaded()) {
+    RequestBanner();
+    return false;
+  }
   Say("Displaying InMobi Banner.");
-  // Banners of this network show themselves once loaded: one that exists is on screen or on its way.
-  if (!bannerAd) RequestBanner();
+  bannerAd->Show();
   return true;
 }
 
@@ -78,6 +92,7 @@ void CW_InMobi::HideBanner() {
   if (bannerAd) {
     bannerAd->Destroy();
     bannerAd.reset();
+    bannerGate_.Dropped();
   }
 }
 
@@ -88,9 +103,16 @@ void CW_InMobi::RequestInterstitial() {
     Say("InMobi Interstitial Id is NULL");
     return;
   }
+  if (!interstitialGate_.Begin()) return;
   Say("Requesting InMobi Interstitial.");
   interstitialAd = im::InterstitialAd::Create(AdIDs.InterstitalID);
-  interstitialAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Interstitial Ad Loaded."); }, this);
+  interstitialAd->onAdLoadSucceeded.Subscribe(
+      [this] {
+        interstitialGate_.Succeeded();
+        Say("InMobi: Interstitial Ad Loaded.");
+      },
+      this);
+  interstitialAd->onAdLoadFailed.Subscribe([this](const std::string& /*error*/) { interstitialGate_.Failed(); }, this);
   interstitialAd->onAdDisplayed.Subscribe(
       [this] {
         Say("InMobi: Interstitial Ad Displayed.");
@@ -120,9 +142,16 @@ void CW_InMobi::RequestRewardedVideo() {
     Say("InMobi Rewarded Video Id is NULL");
     return;
   }
+  if (!rewardedGate_.Begin()) return;
   Say("Requesting InMobi Rewarded Video.");
   rewardedVideoAd = im::RewardedAd::Create(AdIDs.RewardedVideoID);
-  rewardedVideoAd->onAdLoadSucceeded.Subscribe([] { Say("InMobi: Rewarded Video Loaded."); }, this);
+  rewardedVideoAd->onAdLoadSucceeded.Subscribe(
+      [this] {
+        rewardedGate_.Succeeded();
+        Say("InMobi: Rewarded Video Loaded.");
+      },
+      this);
+  rewardedVideoAd->onAdLoadFailed.Subscribe([this](const std::string& /*error*/) { rewardedGate_.Failed(); }, this);
   rewardedVideoAd->onAdRewardActionCompleted.Subscribe(
       [this](const std::map<std::string, std::string>& /*rewards*/) {
         Say("InMobi: Rewarded Ad Shown.");

@@ -5,12 +5,14 @@
 // only one the adapter keeps. The next ad is asked for by the notifications:
 //   interstitial displayed     the next interstitial, at once (the SDK keeps the shown one alive)
 //   reward action completed    completion to the mediator, then the next rewarded video
-//   banner load failed         a new banner, at once
+//   banner load failed         a new banner, once the pause after the failure is over
 // A ready test that finds nothing ready requests.
 //
-// Banners show themselves when they load, at the configured top or bottom centre, 320 x 50. The
-// mediator takes "ready" and a true ShowBanner as a banner on screen, so ShowBanner brings one up when
-// none exists yet, and HideBanner destroys it; the next show makes a new one.
+// A banner of this network would show itself as soon as it loads; the adapter hides it until the
+// mediator picks it, so "ready" means a loaded banner waiting off screen, and ShowBanner brings it up.
+// HideBanner destroys it; the next ready test asks for a new one. A failed banner load asks again once
+// the pause after the failure is over (each format asks through its own RequestGate: one load in
+// flight, a growing pause after failures).
 //
 // No consent value goes to this SDK, and test-ads mode changes nothing. A store without a record logs
 // one line; every request then finds empty ids and logs its "Id is NULL" line.
@@ -20,6 +22,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/inmobi_sdk.h"
 
@@ -46,7 +49,7 @@ class CW_InMobi : public engine::Component,
   // IBanner
   void RequestBanner() override;
   void SetBannerSizeAndPosition() override;
-  [[nodiscard]] bool IsBannerAvailable() override;  // whenever there is a banner id
+  [[nodiscard]] bool IsBannerAvailable() override;  // a loaded banner waits off screen
   bool ShowBanner() override;
   void HideBanner() override;
 
@@ -59,6 +62,11 @@ class CW_InMobi : public engine::Component,
   void RequestRewardedVideo() override;
   [[nodiscard]] bool IsRewardedVideoAvailable() override;
   bool ShowRewardedVideo(PlacementNames Placement) override;
+
+ private:
+  RequestGate bannerGate_;
+  RequestGate interstitialGate_;
+  RequestGate rewardedGate_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

@@ -55,6 +55,7 @@ Banner::~Banner() {
 
 void Banner::Load() {
   if (destroyed_ || pending_ != 0) return;
+  loaded_ = false;
   Count(AdFormat::Banner, placementId_);
   std::weak_ptr<Banner> weak = weak_from_this();
   pending_ = StartLoad(kNet, AdFormat::Banner, [weak](const LoadResult& r) {
@@ -65,10 +66,23 @@ void Banner::Load() {
       self->onAdLoadFailed.Invoke(r.failure);
       return;
     }
-    HideBannerStrip(self->strip_);
-    self->strip_ = ShowBannerStrip(kNet, StripPosition(self->position_));
+    self->loaded_ = true;
+    if (!self->hidden_) self->Show();
     self->onAdLoadSucceeded.Invoke();
   });
+}
+
+void Banner::Show() {
+  if (destroyed_) return;
+  hidden_ = false;
+  if (!loaded_ || strip_ != 0) return;
+  strip_ = ShowBannerStrip(kNet, StripPosition(position_));
+}
+
+void Banner::Hide() {
+  hidden_ = true;
+  HideBannerStrip(strip_);
+  strip_ = 0;
 }
 
 void Banner::Destroy() {

@@ -4,7 +4,8 @@
 // kept alive by the SDK until it closes, whatever the game does with its own reference.
 //
 //   Banner:          onAdLoadSucceeded, onAdLoadFailed(error). A banner shows itself when it loads
-//                    and stays on screen until Destroy().
+//                    and stays on screen until Destroy(), unless it was hidden: Hide() takes it off
+//                    the screen (before or after its load), Show() brings it back.
 //   InterstitialAd:  onAdLoadSucceeded, onAdLoadFailed(error), onAdDisplayed, onAdDismissed
 //   RewardedAd:      the same, plus onAdRewardActionCompleted(rewards) when a video was watched to
 //                    the end with the reward granted; a video that fails to play raises
@@ -47,8 +48,11 @@ class Banner : public std::enable_shared_from_this<Banner> {
 
   void Load();
   void Destroy();  // off the screen; the handle stays silent afterwards
+  void Hide();     // off the screen, still loaded; a banner hidden before it loads stays hidden
+  void Show();     // back on screen once loaded
 
   [[nodiscard]] const std::string& placementId() const { return placementId_; }
+  [[nodiscard]] bool isLoaded() const { return loaded_ && !destroyed_; }
   [[nodiscard]] bool onScreen() const { return strip_ != 0; }
 
  private:
@@ -58,6 +62,8 @@ class Banner : public std::enable_shared_from_this<Banner> {
   TaskId pending_ = 0;
   std::uint64_t strip_ = 0;
   bool destroyed_ = false;
+  bool loaded_ = false;
+  bool hidden_ = false;
 };
 
 // What an interstitial and a rewarded ad share.

@@ -70,37 +70,58 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, InMobiRewardTest,
                                          RewardCase{"Skipped", RewardedOutcome::Skipped, true, 0}),
                          RewardCaseName);
 
-TEST_F(InMobiAdapterTest, ShowBannerBringsUpOneAtTheConfiguredCentreAndHideDestroysIt) {
+// "Ready" is a loaded banner: until then the walk must go on to the next network, and a loaded
+// banner waits off screen until it is shown, so it never comes up over another network's banner.
+TEST_F(InMobiAdapterTest, ABannerIsReadyOnlyOnceLoadedWaitsOffScreenAndShowsAtTheConfiguredCentre) {
   Settings().BannerPosition = BannerPositions::BOTTOM;
   CW_InMobi* inMobi = StartInMobi();
-  ASSERT_TRUE(inMobi->IsBannerAvailable());
-  ASSERT_TRUE(inMobi->ShowBanner());
-  ASSERT_TRUE(inMobi->ShowBanner());  // one banner, however often it is shown
+  EXPECT_FALSE(inMobi->IsBannerAvailable());  // asks for one
+  EXPECT_FALSE(inMobi->ShowBanner());
+  EXPECT_FALSE(inMobi->IsBannerAvailable());  // the one asked for is still loading: no second request
   StepSeconds(1.0f);
   EXPECT_EQ(Creates(AdFormat::Banner), 1);
   EXPECT_EQ(im::GetProbe().bannerWidth, 320);
   EXPECT_EQ(im::GetProbe().bannerHeight, 50);
   EXPECT_EQ(im::GetProbe().bannerPosition, im::AdPosition::BottomCenter);
+  EXPECT_TRUE(platform::ads::ShownBanners().empty());
+
+  ASSERT_TRUE(inMobi->IsBannerAvailable());
+  ASSERT_TRUE(inMobi->ShowBanner());
+  ASSERT_TRUE(inMobi->ShowBanner());  // one banner, however often it is shown
   ASSERT_EQ(platform::ads::ShownBanners().size(), 1u);
   EXPECT_EQ(platform::ads::ShownBanners()[0].position, platform::ads::BannerPosition::Bottom);
 
   inMobi->HideBanner();
   EXPECT_TRUE(platform::ads::ShownBanners().empty());
   EXPECT_EQ(im::GetProbe().bannersDestroyed, 1);
-  ASSERT_TRUE(inMobi->ShowBanner());
+  EXPECT_FALSE(inMobi->IsBannerAvailable());
   EXPECT_EQ(Creates(AdFormat::Banner), 2);
 }
 
-TEST_F(InMobiAdapterTest, AFailedBannerLoadIsLoggedAndRequestedAgainAtOnce) {
+// No fill: each failure asks again only after a pause that doubles (1 s, 2 s, 4 s, ...), however often
+// the walk asks in between.
+TEST_F(InMobiAdapterTest, AFailedBannerLoadIsLoggedAndAskedAgainAfterAGrowingPause) {
   TuneFormat(Network::InMobi, AdFormat::Banner, [](platform::ads::FormatBehaviour& b) {
     b.fill = 0.0f;
     b.failure = "NO_FILL";
+    b.loadDelay = 0.1f;
   });
   CW_InMobi* inMobi = StartInMobi();
-  inMobi->RequestBanner();
-  StepSeconds(1.2f);  // two load delays
-  EXPECT_EQ(LogCount("Coinwell: InMobi: Banner Ad Load Failed: NO_FILL"), 2u);
-  EXPECT_EQ(Creates(AdFormat::Banner), 3);
+  // Loads at 0, 1.1, 3.2 and 7.3 s (each failure 0.1 s after its load, then 1, 2 and 4 s of pause).
+  for (int frame = 0; frame < 600; ++frame) {
+    EXPECT_FALSE(inMobi->IsBannerAvailable());
+    Step(1);
+  }
+  EXPECT_EQ(LogCount("Coinwell: InMobi: Banner Ad Load Failed: NO_FILL"), 4u);
+  EXPECT_EQ(Creates(AdFormat::Banner), 4);
+  EXPECT_TRUE(platform::ads::ShownBanners().empty());
+
+  // Once the pause is over the next request goes out, and this time it fills.
+  TuneFormat(Network::InMobi, AdFormat::Banner, [](platform::ads::FormatBehaviour& b) { b.fill = 1.0f; });
+  StepSeconds(6.0f);
+  EXPECT_FALSE(inMobi->IsBannerAvailable());  // the pause after the fourth failure (8 s) has run out
+  StepSeconds(0.2f);
+  EXPECT_TRUE(inMobi->IsBannerAvailable());
 }
 
 TEST_F(InMobiAdapterTest, WithoutABannerIdTheBannerIsNeverReady) {
