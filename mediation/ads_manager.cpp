@@ -66,6 +66,8 @@ void AdsManager::ShowAdvertisement(PlacementNames placementName) {
 void AdsManager::ShowHouseAdvertisement(PlacementNames placementName) {
   if (!FGLSettings::IsCrossPromoEnabled() || !IsReady()) return;
   if (!Coinwell::Instance()->ShowCrossPromoInterstitialAd()) {
+    // Refused because an ad already covers the screen: the network fallback would be refused too.
+    if (Coinwell::Instance()->IsFullScreenAdShowing()) return;
     ShowAdvertisement(placementName);
     return;
   }

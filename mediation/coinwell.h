@@ -17,13 +17,19 @@
 // each adapter whether it has an ad ready, until one shows. Every attempt writes one line:
 //   "(INTERSTITIAL) Showing FACEBOOKINTERSTITIAL at MainMenu"
 //   "(BANNER) IRONSOURCEBANNER Failed to display at LevelSelection"
+// On screen: one full-screen ad at a time (a further interstitial, rewarded video, house interstitial
+// or house video request while one shows does nothing but warn once), and one banner at a time
+// (showing a banner takes another network's banner down first).
+//
 // Sequence lists replaced after start-up (the server's arrive late) add table entries for placements
 // that have none; the placements already there keep their turns. A walk never reads outside the
 // placement table or the network list: a placement with no table entry walks from 0 and advances
 // nothing, and a stored turn index beyond the list restarts at 0.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -123,6 +129,10 @@ class Coinwell : public engine::Component {
   // From the head of the placement's rewarded list: true at the first ready network; a NONE entry
   // ends the search.
   [[nodiscard]] bool IsRewardedVideoAvailable(PlacementNames Placement);
+  // A network's or the house's full-screen ad covers the screen. While one does, every further
+  // full-screen show (interstitial, rewarded video, house interstitial or video) does nothing but log
+  // one warning.
+  [[nodiscard]] bool IsFullScreenAdShowing() const;
   void HideBanner();
   void HideBanner(PlacementNames Placement);
   void DestroyBanner();
@@ -151,6 +161,12 @@ class Coinwell : public engine::Component {
   [[nodiscard]] IRewardedVideo* RewardedAdapter(RewardedAdSequence::AdvertType network) const;
   [[nodiscard]] INativeAd* NativeAdapter(NativeAdSequence::AdvertType network) const;
   [[nodiscard]] ICrossPromotion* FetchedCrossPromo() const;
+  // True (after its warning) when a full-screen ad is already on screen.
+  [[nodiscard]] bool RefusedWhileFullScreen(std::string_view tag, std::string_view where) const;
+
+  // The network whose banner is on screen: the one banner slot, so that showing another network's
+  // banner takes this one down first.
+  std::optional<BannerAdSequence::AdvertType> bannerOnScreen_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

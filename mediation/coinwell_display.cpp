@@ -6,6 +6,7 @@
 
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
+#include "platform/ads/ad_display.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -160,6 +161,12 @@ INativeAd* Coinwell::NativeAdapter(NativeAdSequence::AdvertType network) const {
 bool Coinwell::DisplayBannerAd(BannerAdSequence::AdvertType Network) {
   IBanner* adapter = BannerAdapter(Network);
   if (adapter == nullptr || !adapter->IsBannerAvailable()) return false;
+  // One banner slot: another network's banner on screen goes first, or the strips would stack.
+  if (bannerOnScreen_) {
+    IBanner* shown = BannerAdapter(*bannerOnScreen_);
+    if (shown != nullptr && shown != adapter) shown->HideBanner();
+  }
+  bannerOnScreen_ = Network;
   adapter->ShowBanner();
   return true;
 }
@@ -192,12 +199,30 @@ void Coinwell::ShowBannerAd(PlacementNames Placement) {
        [this](BannerAdSequence::AdvertType network) { return DisplayBannerAd(network); });
 }
 
+// ---- one full-screen ad at a time -----------------------------------------------------------------
+
+bool Coinwell::IsFullScreenAdShowing() const {
+  if (platform::ads::TopShownAd().has_value()) return true;
+  const ICrossPromotion* crossPromo = _LumoraAds.get();
+  return crossPromo != nullptr && crossPromo->IsFullScreenAdShowing();
+}
+
+bool Coinwell::RefusedWhileFullScreen(std::string_view tag, std::string_view where) const {
+  if (!IsFullScreenAdShowing()) return false;
+  SharedUtils::ShowWarning_CW(std::string(tag) + "Not shown at " + std::string(where) +
+                              ": a full-screen ad is already on screen");
+  return true;
+}
+
 void Coinwell::ShowInterstitialAd(PlacementNames Placement) {
+  if (RefusedWhileFullScreen(kInterstitialWalk.tag, ToString(Placement))) return;
   Walk(kInterstitialWalk, CWSettings::GetInterstitialAdSequenceByPlacement(Placement), InterstitialData, Placement,
        [this](InterstitialAdSequence::AdvertType network) { return DisplayInterstitialAd(network); });
 }
 
 void Coinwell::ShowRewardedVideo(PlacementNames Placement) {
+  // Two videos on top of each other would also mean two rewards.
+  if (RefusedWhileFullScreen(kRewardedWalk.tag, ToString(Placement))) return;
   Walk(kRewardedWalk, CWSettings::GetRewardedVideoSequenceByPlacement(Placement), RewardedVideoData, Placement,
        [this, Placement](RewardedAdSequence::AdvertType network) { return DisplayRewardedVideo(network, Placement); });
 }
@@ -235,11 +260,13 @@ void HideEach(std::initializer_list<IBanner*> adapters) {
 
 void Coinwell::HideBanner() {
   SharedUtils::ShowWarning_CW("Hiding All Banner.");
+  bannerOnScreen_.reset();
   HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
 }
 
 void Coinwell::DestroyBanner() {
   SharedUtils::ShowWarning_CW("Destroying All Banner.");
+  bannerOnScreen_.reset();
   HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
 }
 
@@ -250,7 +277,10 @@ void Coinwell::HideBanner(PlacementNames Placement) {
   // A copy: hiding may make an adapter request anew, and nothing should hold into the live list then.
   const std::vector<BannerAdSequence::AdvertType> networks = sequence->Networks();
   for (const auto network : networks) {
-    if (IBanner* adapter = BannerAdapter(network)) adapter->HideBanner();
+    IBanner* adapter = BannerAdapter(network);
+    if (adapter == nullptr) continue;
+    if (bannerOnScreen_ && BannerAdapter(*bannerOnScreen_) == adapter) bannerOnScreen_.reset();
+    adapter->HideBanner();
   }
 }
 
@@ -291,6 +321,7 @@ bool Coinwell::ShowCrossPromoBannerAd() {
 }
 
 bool Coinwell::ShowCrossPromoInterstitialAd() {
+  if (RefusedWhileFullScreen("(CROSSPROMO) ", "house interstitial")) return false;
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowInterstitial();
@@ -298,6 +329,7 @@ bool Coinwell::ShowCrossPromoInterstitialAd() {
 }
 
 bool Coinwell::ShowCrossPromoVideoAd() {
+  if (RefusedWhileFullScreen("(CROSSPROMO) ", "house video")) return false;
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowVideo();
@@ -312,6 +344,7 @@ bool Coinwell::ShowCrossPromoNativeAd() {
 }
 
 bool Coinwell::ShowCrossPromoVideoAdWithPosition(float PosX, float PosY) {
+  if (RefusedWhileFullScreen("(CROSSPROMO) ", "house video")) return false;
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowVideoWithPosition(PosX, PosY);

@@ -21,6 +21,9 @@ class ICrossPromotion {
   virtual void ShowVideoWithPosition(float PosX, float PosY) = 0;
   virtual void ShowNativeAdWithPosition(float PosX, float PosY) = 0;
   virtual void DestroyAd(::LumoraInteractive::Shared::AdTypes adType) = 0;
+  // A house interstitial or video covers the screen now. While one does, the mediator puts no other
+  // full-screen ad (network or house) on top of it.
+  [[nodiscard]] virtual bool IsFullScreenAdShowing() const = 0;
 };
 
 }  // namespace LumoraInteractive::Coinwell

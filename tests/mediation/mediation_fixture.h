@@ -70,6 +70,7 @@ class FakeBanner : public FakeFullscreen<Base> {
 class FakeCrossPromo : public engine::Component, public ICrossPromotion {
  public:
   bool fetched = false;
+  bool fullScreenShowing = false;  // a house interstitial or video covers the screen
   std::vector<std::string> calls;
   void LumoraAdsInit() override { calls.push_back("init"); }
   bool IsFetchCompleted() const override { return fetched; }
@@ -85,6 +86,7 @@ class FakeCrossPromo : public engine::Component, public ICrossPromotion {
     calls.push_back("native@" + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
   }
   void DestroyAd(AdTypes t) override { calls.push_back("destroy " + ToString(t)); }
+  bool IsFullScreenAdShowing() const override { return fullScreenShowing; }
 };
 
 class MediationTest : public testing_support::EngineTest {
