@@ -42,7 +42,14 @@ void CW_AdColony::InitializeNetwork(std::optional<AdColonyIDs> IDs) {
   options.adOrientation = ac::AdOrientation::All;
   std::vector<std::string> zones{AdIDs.InterstitalZoneID};
   if (!AdIDs.RewardedZoneID.empty()) zones.push_back(AdIDs.RewardedZoneID);
+  configureGate_.Sent();
   ac::Ads::Configure(AdIDs.AppID, options, zones);
+}
+
+void CW_AdColony::ConfigureAgain() {
+  // One configuration at a time, and after a failed one a pause: a request on every walk would
+  // otherwise re-run the whole set-up many times a second.
+  if (configureGate_.Begin()) InitializeNetwork(AdIDs);
 }
 
 void CW_AdColony::SubscribeOnce() {
@@ -59,10 +66,12 @@ void CW_AdColony::OnConfigurationCompleted(const std::vector<ac::Zone>& zones) {
   if (zones.empty()) {
     Say("AdColony Configuration Failed !");
     isConfigured = false;
+    configureGate_.Failed();
     return;
   }
   Say("AdColony Configured !");
   isConfigured = true;
+  configureGate_.Succeeded();
   RequestInterstitial();
   RequestRewardedVideo();
 }
@@ -75,9 +84,10 @@ void CW_AdColony::RequestInterstitial() {
     return;
   }
   if (!isConfigured) {
-    InitializeNetwork(AdIDs);
+    ConfigureAgain();
     return;
   }
+  if (!interstitialGate_.Begin()) return;
   Say("Requesting AdColony Interstitial.");
   if (!interstitialHandlerOn_) {
     interstitialHandlerOn_ = true;
@@ -91,6 +101,7 @@ void CW_AdColony::OnInterstitialLoaded(const Ad& ad) {
   Say("AdColony.Ads.OnRequestInterstitial called" + ad.zoneId);
   if (ad.zoneId != AdIDs.InterstitalZoneID) return;
   Say("AdColony : Interstitial Ad Loaded.");
+  interstitialGate_.Succeeded();
   InterstitalAd = ad;
   interstitialHandlerOn_ = false;
   ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnInterstitialLoaded);
@@ -120,9 +131,10 @@ void CW_AdColony::RequestRewardedVideo() {
     return;
   }
   if (!isConfigured) {
-    InitializeNetwork(AdIDs);
+    ConfigureAgain();
     return;
   }
+  if (!rewardedGate_.Begin()) return;
   Say("Requesting AdColony Rewarded Video.");
   if (!rewardedHandlerOn_) {
     rewardedHandlerOn_ = true;
@@ -136,6 +148,7 @@ void CW_AdColony::OnRewardedVideoLoaded(const Ad& ad) {
   Say("AdColony.Ads.OnRequestRewardedVideo called" + ad.zoneId);
   if (ad.zoneId != AdIDs.RewardedZoneID) return;
   Say("AdColony : Rewarded Video Loaded.");
+  rewardedGate_.Succeeded();
   RewardedVideo = ad;
   rewardedHandlerOn_ = false;
   ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnRewardedVideoLoaded);

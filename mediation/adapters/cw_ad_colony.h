@@ -4,7 +4,9 @@
 // The network serves ads by zone: the record's interstitial zone and, when it has one, its rewarded
 // zone. Nothing can be requested until the SDK has answered the configuration with its zones; a
 // request before that (or after a failed configuration) runs the whole set-up again instead, so a
-// configuration that failed is retried by the next ready test. The SDK's notifications are
+// configuration that failed is retried by a later ready test: one configuration at a time, and after
+// a failed one not before a pause (1 s, doubling to 60 s; the set-up line is logged once per attempt).
+// Loads go through a RequestGate per format as well. The SDK's notifications are
 // subscribed once for the adapter's life however often the set-up runs, so one granted reward is one
 // completion.
 //
@@ -26,6 +28,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/adcolony_sdk.h"
 
@@ -62,6 +65,7 @@ class CW_AdColony : public engine::Component,
   using Ad = platform::ads::adcolony::InterstitialAd;
 
   void SubscribeOnce();
+  void ConfigureAgain();
   void OnConfigurationCompleted(const std::vector<platform::ads::adcolony::Zone>& zones);
   void OnInterstitialLoaded(const Ad& ad);
   void OnRewardedVideoLoaded(const Ad& ad);
@@ -70,6 +74,9 @@ class CW_AdColony : public engine::Component,
   void OnRewardGranted(const std::string& zoneId, bool success, const std::string& name, int amount);
 
   bool subscribed_ = false;
+  RequestGate configureGate_;
+  RequestGate interstitialGate_;
+  RequestGate rewardedGate_;
   // The load handlers wait for one ad each; a second request while one waits must not log it twice.
   bool interstitialHandlerOn_ = false;
   bool rewardedHandlerOn_ = false;

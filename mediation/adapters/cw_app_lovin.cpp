@@ -33,7 +33,9 @@ void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) {
   al::AppLovin::SetSdkKey(AdIDs.SDKKey);
   al::AppLovin::InitializeSdk();
   al::AppLovin::SetAdListener(gameObject()->name);
+  interstitialGate_.Sent();
   al::AppLovin::PreloadInterstitial();
+  rewardedGate_.Sent();
   al::AppLovin::LoadRewardedInterstitial();
 }
 
@@ -45,7 +47,7 @@ void CW_AppLovin::SetBannerSizeAndPosition() {
 }
 
 void CW_AppLovin::RequestBanner() {
-  if (!started_) return;
+  if (!started_ || !bannerGate_.Begin()) return;
   Say("Requesting AppLovin Banner.");
   isBannerLoaded = false;
   // The SDK only loads a banner by showing one; the loaded event takes it off the screen again.
@@ -69,13 +71,16 @@ void CW_AppLovin::HideBanner() {
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_AppLovin::RequestInterstitial() {
-  if (!started_) return;
+  if (!started_ || !interstitialGate_.Begin()) return;
   Say("Requesting AppLovin Interstitial.");
   al::AppLovin::InitializeSdk();
 }
 
 bool CW_AppLovin::IsInterstitialAvailable() {
-  if (al::AppLovin::HasPreloadedInterstitial()) return true;
+  if (al::AppLovin::HasPreloadedInterstitial()) {
+    interstitialGate_.Succeeded();
+    return true;
+  }
   RequestInterstitial();
   return false;
 }
@@ -90,13 +95,16 @@ bool CW_AppLovin::ShowInterstitial() {
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_AppLovin::RequestRewardedVideo() {
-  if (!started_) return;
+  if (!started_ || !rewardedGate_.Begin()) return;
   Say("Requesting AppLovin Rewarded Video.");
   al::AppLovin::LoadRewardedInterstitial();
 }
 
 bool CW_AppLovin::IsRewardedVideoAvailable() {
-  if (al::AppLovin::IsIncentInterstitialReady()) return true;
+  if (al::AppLovin::IsIncentInterstitialReady()) {
+    rewardedGate_.Succeeded();
+    return true;
+  }
   RequestRewardedVideo();
   return false;
 }
@@ -117,9 +125,11 @@ void CW_AppLovin::onAppLovinEventReceived(std::string ev) {
   const auto has = [&ev](std::string_view marker) { return ev.find(marker) != std::string::npos; };
   if (has("LOADEDBANNER")) {
     isBannerLoaded = true;
+    bannerGate_.Succeeded();
     al::AppLovin::HideAd();
     Say("Applovin: Banner Ad Loaded.");
   } else if (has("LOADBANNERFAILED")) {
+    bannerGate_.Failed();
     Say("Applovin: Banner Ad Load Failed.");
   } else if (has("HIDDENINTER")) {
     RequestInterstitial();
@@ -130,6 +140,14 @@ void CW_AppLovin::onAppLovinEventReceived(std::string ev) {
   } else if (has("HIDDENREWARDED")) {
     RequestRewardedVideo();
     Say("Applovin: Rewarded Ad Hidden.");
+  } else if (has("LOADINTERFAILED")) {
+    interstitialGate_.Failed();
+  } else if (has("LOADEDINTER")) {
+    interstitialGate_.Succeeded();
+  } else if (has("LOADREWARDEDFAILED")) {
+    rewardedGate_.Failed();
+  } else if (has("LOADEDREWARDED")) {
+    rewardedGate_.Succeeded();
   }
 }
 

@@ -9,10 +9,13 @@
 //   "HIDDENINTER"         a shown interstitial closed: the next one is requested
 //   "REWARDAPPROVEDINFO"  a rewarded video was earned: completion goes to the mediator
 //   "HIDDENREWARDED"      a shown rewarded video closed: the next one is requested
-// Every other text is ignored.
+// Every other text changes nothing the mediator sees; the load results ("LOADEDINTER",
+// "LOADINTERFAILED", "LOADEDREWARDED", "LOADREWARDEDFAILED") only tell each format's RequestGate that
+// its request was answered (one load in flight, a growing pause after failures).
 //
 // Initialisation preloads an interstitial and loads a rewarded video; a banner is loaded only when
-// RequestBanner is called, and its ready test never requests one. Test-ads mode and consent go to the
+// RequestBanner is called, and its ready test never requests one. Nothing in the mediator calls
+// RequestBanner, so this network never has a banner for a walk: the shipped banner lists leave it out. Test-ads mode and consent go to the
 // SDK as the texts "True"/"False". A store without a record logs one line and the adapter stays idle
 // (it never starts the SDK and ignores any event that reaches it).
 
@@ -21,6 +24,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/applovin_sdk.h"
 
@@ -62,6 +66,9 @@ class CW_AppLovin : public engine::Component,
 
  private:
   bool started_ = false;
+  RequestGate bannerGate_;
+  RequestGate interstitialGate_;
+  RequestGate rewardedGate_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

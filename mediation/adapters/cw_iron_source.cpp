@@ -45,6 +45,7 @@ void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) {
     events.onBannerAdLoaded.Subscribe(this, &CW_IronSource::OnBannerLoaded);
     events.onBannerAdLoadFailed.Subscribe(this, &CW_IronSource::OnBannerLoadFailed);
     events.onInterstitialAdReady.Subscribe(this, &CW_IronSource::OnInterstitialReady);
+    events.onInterstitialAdLoadFailed.Subscribe(this, &CW_IronSource::OnInterstitialLoadFailed);
     events.onInterstitialAdClosed.Subscribe(this, &CW_IronSource::OnInterstitialClosed);
     events.onRewardedVideoAvailabilityChanged.Subscribe(this, &CW_IronSource::OnRewardedAvailabilityChanged);
     events.onRewardedVideoAdRewarded.Subscribe(this, &CW_IronSource::OnRewarded);
@@ -64,7 +65,7 @@ void CW_IronSource::SetBannerSizeAndPosition() {
 }
 
 void CW_IronSource::RequestBanner() {
-  if (!started_) return;
+  if (!started_ || !bannerGate_.Begin()) return;
   Say("Requesting IronSource Banner.");
   isBannerLoaded = false;
   is::IronSource::LoadBanner(bannerSize, bannerPosition);
@@ -73,10 +74,12 @@ void CW_IronSource::RequestBanner() {
 void CW_IronSource::OnBannerLoaded() {
   Say("IronSource: Banner Loaded.");
   isBannerLoaded = true;
+  bannerGate_.Succeeded();
   is::IronSource::HideBanner();
 }
 
 void CW_IronSource::OnBannerLoadFailed(const is::IronSourceError& error) {
+  bannerGate_.Failed();
   Say("IronSource: Banner Failed to load: " + error.ToString());
 }
 
@@ -99,13 +102,14 @@ bool CW_IronSource::ShowBanner() {
 void CW_IronSource::HideBanner() {
   Say("Destroying IronSource Banner.");
   is::IronSource::DestroyBanner();
+  bannerGate_.Dropped();  // a load the destroyed banner still waited for is over
   RequestBanner();
 }
 
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_IronSource::RequestInterstitial() {
-  if (!started_) return;
+  if (!started_ || !interstitialGate_.Begin()) return;
   isInterstitialLoaded = false;
   Say("Requesting IronSource Interstitial.");
   is::IronSource::LoadInterstitial();
@@ -114,12 +118,17 @@ void CW_IronSource::RequestInterstitial() {
 void CW_IronSource::OnInterstitialReady() {
   Say("IronSource: Interstitial Loaded.");
   isInterstitialLoaded = true;
+  interstitialGate_.Succeeded();
 }
+
+void CW_IronSource::OnInterstitialLoadFailed(const is::IronSourceError& /*error*/) { interstitialGate_.Failed(); }
 
 void CW_IronSource::OnInterstitialClosed() { RequestInterstitial(); }
 
 bool CW_IronSource::IsInterstitialAvailable() {
-  if (isInterstitialLoaded) return true;
+  // The flag stays set while a shown interstitial is on screen and its close asks for the next one, so
+  // the SDK is asked too: a shown ad is not ready, and no second request goes out meanwhile.
+  if (isInterstitialLoaded) return is::IronSource::IsInterstitialReady();
   RequestInterstitial();
   return false;
 }
@@ -129,6 +138,7 @@ bool CW_IronSource::ShowInterstitial() {
     RequestInterstitial();
     return false;
   }
+  if (!is::IronSource::IsInterstitialReady()) return false;  // the shown one is still on screen
   Say("Showing IronSource Interstitial.");
   is::IronSource::ShowInterstitial();
   return true;

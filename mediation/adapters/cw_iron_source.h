@@ -17,6 +17,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/ironsource_sdk.h"
 
@@ -60,9 +61,13 @@ class CW_IronSource : public engine::Component,
   void OnBannerLoaded();
   void OnBannerLoadFailed(const platform::ads::ironsource::IronSourceError& error);
   void OnInterstitialReady();
+  void OnInterstitialLoadFailed(const platform::ads::ironsource::IronSourceError& error);
   void OnInterstitialClosed();
   void OnRewardedAvailabilityChanged(bool available);
   void OnRewarded(const platform::ads::ironsource::IronSourcePlacement& placement);
+
+  RequestGate bannerGate_;
+  RequestGate interstitialGate_;
 
   bool started_ = false;
 };

@@ -42,13 +42,26 @@ void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
   if (firstStart) {
     lb::LeadboltEvents& events = lb::Leadbolt::Events();
     events.onModuleCached.Subscribe(this, &CW_Leadbolt::OnModuleCached);
+    events.onModuleFailed.Subscribe(this, &CW_Leadbolt::OnModuleFailed);
     events.onModuleClosed.Subscribe(this, &CW_Leadbolt::OnModuleClosed);
   }
   RequestInterstitial();
   RequestRewardedVideo();
 }
 
-void CW_Leadbolt::OnModuleCached(const std::string& location) { Say("LEADBOLT module Loaded " + location); }
+void CW_Leadbolt::OnModuleCached(const std::string& location) {
+  Say("LEADBOLT module Loaded " + location);
+  GateFor(location).Succeeded();
+}
+
+void CW_Leadbolt::OnModuleFailed(const std::string& location, const std::string& /*error*/, bool cached) {
+  // A cached video that failed to play was no load; only a cache that found nothing pauses the asking.
+  if (!cached) GateFor(location).Failed();
+}
+
+RequestGate& CW_Leadbolt::GateFor(const std::string& location) {
+  return location == kRewardedLocation ? rewardedGate_ : interstitialGate_;
+}
 
 void CW_Leadbolt::OnModuleClosed(const std::string& location, bool reward) {
   Say("LEADBOLT " + location);
@@ -61,13 +74,16 @@ void CW_Leadbolt::OnModuleClosed(const std::string& location, bool reward) {
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_Leadbolt::RequestInterstitial() {
-  if (!started_) return;
+  if (!started_ || !interstitialGate_.Begin()) return;
   Say("Requesting Leadbolt Interstitial.");
   lb::Leadbolt::LoadModuleToCache(kInterstitialLocation);
 }
 
 bool CW_Leadbolt::IsInterstitialAvailable() {
-  if (lb::Leadbolt::IsAdReady(kInterstitialLocation)) return true;
+  if (lb::Leadbolt::IsAdReady(kInterstitialLocation)) {
+    interstitialGate_.Succeeded();
+    return true;
+  }
   RequestInterstitial();
   return false;
 }
@@ -82,13 +98,16 @@ bool CW_Leadbolt::ShowInterstitial() {
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_Leadbolt::RequestRewardedVideo() {
-  if (!started_) return;
+  if (!started_ || !rewardedGate_.Begin()) return;
   Say("Requesting Leadbolt Rewarded Video.");
   lb::Leadbolt::LoadModuleToCache(kRewardedLocation);
 }
 
 bool CW_Leadbolt::IsRewardedVideoAvailable() {
-  if (lb::Leadbolt::IsAdReady(kRewardedLocation)) return true;
+  if (lb::Leadbolt::IsAdReady(kRewardedLocation)) {
+    rewardedGate_.Succeeded();
+    return true;
+  }
   RequestRewardedVideo();
   return false;
 }

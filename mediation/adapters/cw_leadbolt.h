@@ -18,6 +18,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/leadbolt_sdk.h"
 
@@ -51,8 +52,12 @@ class CW_Leadbolt : public engine::Component,
  private:
   void OnModuleCached(const std::string& location);
   void OnModuleClosed(const std::string& location, bool reward);
+  void OnModuleFailed(const std::string& location, const std::string& error, bool cached);
+  RequestGate& GateFor(const std::string& location);
 
   bool started_ = false;
+  RequestGate interstitialGate_;  // "inapp": one cache in flight, a growing pause after no fill
+  RequestGate rewardedGate_;      // "reward"
 };
 
 }  // namespace LumoraInteractive::Coinwell

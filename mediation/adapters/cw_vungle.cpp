@@ -52,6 +52,7 @@ void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
 
 void CW_Vungle::OnInitialized() {
   Say("Vungle SDK Initialized !");
+  sdkInitialized_ = true;
   RequestInterstitial();
   RequestRewardedVideo();
 }
@@ -77,12 +78,17 @@ void CW_Vungle::RequestInterstitial() {
     Say("Vungle Interstitial Id is NULL");
     return;
   }
+  // Before the SDK is up it ignores the load; that is no request to wait for.
+  if (sdkInitialized_ && !interstitialGate_.Begin()) return;
   Say("Requesting Vungle Interstitial.");
   vg::Vungle::LoadAd(AdIDs.InterstitialPlacementID);
 }
 
 bool CW_Vungle::IsInterstitialAvailable() {
-  if (vg::Vungle::IsAdvertAvailable(AdIDs.InterstitialPlacementID)) return true;
+  if (vg::Vungle::IsAdvertAvailable(AdIDs.InterstitialPlacementID)) {
+    interstitialGate_.Succeeded();
+    return true;
+  }
   RequestInterstitial();
   return false;
 }
@@ -101,12 +107,16 @@ void CW_Vungle::RequestRewardedVideo() {
     Say("Vungle Rewarded Video Id is NULL");
     return;
   }
+  if (sdkInitialized_ && !rewardedGate_.Begin()) return;
   Say("Requesting Vungle Rewarded Video.");
   vg::Vungle::LoadAd(AdIDs.RewardedVideoPlacementID);
 }
 
 bool CW_Vungle::IsRewardedVideoAvailable() {
-  if (vg::Vungle::IsAdvertAvailable(AdIDs.RewardedVideoPlacementID)) return true;
+  if (vg::Vungle::IsAdvertAvailable(AdIDs.RewardedVideoPlacementID)) {
+    rewardedGate_.Succeeded();
+    return true;
+  }
   RequestRewardedVideo();
   return false;
 }

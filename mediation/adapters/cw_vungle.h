@@ -19,6 +19,7 @@
 
 #include "engine/component.h"
 #include "mediation/adapters/network_adapter.h"
+#include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
 #include "platform/ads/vungle_sdk.h"
 
@@ -56,6 +57,11 @@ class CW_Vungle : public engine::Component,
   void OnAdFinished(const std::string& placementId, const platform::ads::vungle::AdFinishedEventArgs& details);
 
   bool subscribed_ = false;
+  bool sdkInitialized_ = false;
+  // The SDK says nothing about a load that found no ad: an unanswered load counts as failed after the
+  // gate's answer time-out, and a ready test that finds the ad counts as the answer.
+  RequestGate interstitialGate_;
+  RequestGate rewardedGate_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

@@ -45,7 +45,14 @@ void CW_ZentroAds::RequestInterstitial() {
   Say("Requesting ZentroAds Interstitial.");
 }
 
-bool CW_ZentroAds::IsInterstitialAvailable() { return za::ZentroAds::IsReady(kInterstitialPlacement); }
+bool CW_ZentroAds::IsInterstitialAvailable() { return HasContent(kInterstitialPlacement); }
+
+// A ready placement can still give no content; only one with a showable ad is worth a walk's stop.
+bool CW_ZentroAds::HasContent(const char* placement) {
+  if (!za::ZentroAds::IsReady(placement)) return false;
+  const std::shared_ptr<za::PlacementContent> content = za::ZentroAds::GetPlacementContent(placement);
+  return content && content->IsShowAd();
+}
 
 bool CW_ZentroAds::ShowInterstitial() {
   if (!IsInterstitialAvailable()) return false;
@@ -63,7 +70,7 @@ void CW_ZentroAds::RequestRewardedVideo() {
   Say("Requesting ZentroAds Rewarded Video.");
 }
 
-bool CW_ZentroAds::IsRewardedVideoAvailable() { return za::ZentroAds::IsReady(kRewardedPlacement); }
+bool CW_ZentroAds::IsRewardedVideoAvailable() { return HasContent(kRewardedPlacement); }
 
 bool CW_ZentroAds::ShowRewardedVideo(PlacementNames Placement) {
   if (!IsRewardedVideoAvailable()) return false;

@@ -3,7 +3,9 @@
 //
 // The network loads its two placements by itself once initialised - "video" (the interstitial) and
 // "rewardedVideo" (the rewarded video) - so the request operations only log and a ready test that finds
-// nothing asks for nothing. A show goes through the placement's content; a shown rewarded video ends
+// nothing asks for nothing. "Ready" means the placement is ready and gives content with a showable ad
+// (a ready placement without content would stop the mediator's walk here with nothing on screen). A
+// show goes through the placement's content; a shown rewarded video ends
 // with a result, and only "finished" counts as completed ("skipped" and "failed" are logged only).
 //
 // Consent goes to the SDK as metadata "gdpr" / "consent" = "True" or "False"; test-ads mode starts the
@@ -43,6 +45,7 @@ class CW_ZentroAds : public engine::Component,
 
  private:
   void OnRewardedResult(platform::ads::zentro::ShowResult result);
+  [[nodiscard]] static bool HasContent(const char* placement);
 
   bool started_ = false;
 };

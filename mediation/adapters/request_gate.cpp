@@ -18,9 +18,13 @@ void RequestGate::ExpireUnanswered() {
 bool RequestGate::Begin() {
   ExpireUnanswered();
   if (inFlight_ || Now() < notBefore_) return false;
+  Sent();
+  return true;
+}
+
+void RequestGate::Sent() {
   inFlight_ = true;
   sentAt_ = Now();
-  return true;
 }
 
 void RequestGate::Succeeded() {

@@ -24,6 +24,8 @@ class RequestGate {
   // Whether a request may go out now. When it may, the gate counts it as in flight until Succeeded,
   // Failed or Dropped.
   [[nodiscard]] bool Begin();
+  // A request that goes out whatever the gate says (the network's start-up): counted as in flight.
+  void Sent();
   // The network answered with an ad: the pause goes back to its first length.
   void Succeeded();
   // The network answered without an ad: the next request waits for the pause, which then doubles.

@@ -167,8 +167,12 @@ void IronSource::LoadInterstitial() {
     return;
   }
   if (s.interstitial.Load([](const LoadResult& r) {
-        // This network reports no interstitial load failure the game listens to.
-        if (r.filled) DeliverNow([](IronSourceEvents& e) { e.onInterstitialAdReady.Invoke(); });
+        if (r.filled) {
+          DeliverNow([](IronSourceEvents& e) { e.onInterstitialAdReady.Invoke(); });
+        } else {
+          const IronSourceError error{kNoFillCode, r.failure};
+          DeliverNow([error](IronSourceEvents& e) { e.onInterstitialAdLoadFailed.Invoke(error); });
+        }
       })) {
     ++s.probe.loads[static_cast<int>(AdFormat::Interstitial)];
   }
@@ -182,6 +186,8 @@ void IronSource::ShowInterstitial() {
       [](const CloseInfo&) { DeliverNow([](IronSourceEvents& e) { e.onInterstitialAdClosed.Invoke(); }); },
       Behaviour(kNet).format(AdFormat::Interstitial).duration);
 }
+
+bool IronSource::IsInterstitialReady() { return S().interstitial.loaded(); }
 
 bool IronSource::IsRewardedVideoAvailable() { return S().rewarded.ready(); }
 

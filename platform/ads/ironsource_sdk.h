@@ -7,7 +7,7 @@
 // members of IronSource::Events(), raised in a later frame:
 //   onBannerAdLoaded / onBannerAdLoadFailed(error)   a LoadBanner finished; a loaded banner is on
 //                                                    screen until HideBanner or DestroyBanner
-//   onInterstitialAdReady / onInterstitialAdClosed
+//   onInterstitialAdReady / onInterstitialAdLoadFailed(error) / onInterstitialAdClosed
 //   onRewardedVideoAvailabilityChanged(available)    rewarded videos load by themselves after Init
 //   onRewardedVideoAdRewarded(placement)             a video watched to the end with the reward granted
 
@@ -49,6 +49,7 @@ struct IronSourceEvents {
   engine::Event<> onBannerAdLoaded;
   engine::Event<const IronSourceError&> onBannerAdLoadFailed;
   engine::Event<> onInterstitialAdReady;
+  engine::Event<const IronSourceError&> onInterstitialAdLoadFailed;
   engine::Event<> onInterstitialAdClosed;
   engine::Event<bool> onRewardedVideoAvailabilityChanged;
   engine::Event<const IronSourcePlacement&> onRewardedVideoAdRewarded;
@@ -69,6 +70,7 @@ class IronSource {
 
   static void LoadInterstitial();  // ignored while one is loaded or loading
   static void ShowInterstitial();  // ignored when none is ready
+  [[nodiscard]] static bool IsInterstitialReady();  // a loaded interstitial waits to be shown
 
   [[nodiscard]] static bool IsRewardedVideoAvailable();
   static void ShowRewardedVideo();

@@ -63,12 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Zones, AdColonyZonesTest,
                                          ZoneCase{"NoRewardedZone", "", {"ac-inter-zone"}, 1}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return info.param.name; });
 
-TEST_F(AdColonyAdapterTest, RequestsBeforeTheConfigurationRerunTheSetUpButOneRewardGivesOneCompletion) {
+// One configuration at a time: requests made while it runs wait for its answer instead of starting the
+// set-up again, and the notifications stay subscribed once.
+TEST_F(AdColonyAdapterTest, RequestsBeforeTheConfigurationWaitForItAndOneRewardGivesOneCompletion) {
   CW_AdColony* adColony = Start();
   EXPECT_FALSE(adColony->IsInterstitialAvailable());
   EXPECT_FALSE(adColony->IsRewardedVideoAvailable());
-  EXPECT_EQ(ac::GetProbe().configureCalls, 3);
-  EXPECT_EQ(LogCount("Coinwell: Setting up AdColony !"), 3u);
+  EXPECT_EQ(ac::GetProbe().configureCalls, 1);
+  EXPECT_EQ(LogCount("Coinwell: Setting up AdColony !"), 1u);
   StepSeconds(1.5f);
   ASSERT_TRUE(adColony->IsRewardedVideoAvailable());
   EXPECT_EQ(LogCount("Coinwell: AdColony : Rewarded Video Loaded."), 1u);
@@ -125,19 +127,36 @@ TEST_F(AdColonyAdapterTest, AnExpiringAdOfEitherZoneIsRequestedAgain) {
   EXPECT_TRUE(platform::ads::TopShownAd().has_value());
 }
 
-TEST_F(AdColonyAdapterTest, AFailedConfigurationIsLoggedAndRetriedByTheNextRequest) {
+// A failing configuration is tried again by later requests, but one at a time and after a pause that
+// doubles (1 s, 2 s, 4 s, ...), however often the walks ask; a success ends the pauses.
+TEST_F(AdColonyAdapterTest, AFailedConfigurationIsLoggedAndRetriedAfterAGrowingPause) {
   Tune(Network::AdColony, [](platform::ads::NetworkBehaviour& n) { n.configurationFails = true; });
+  Settings().InterstitialAdSequences = {
+      {IterationTypes::Sequential, PlacementNames::MainMenu, std::vector<Inter>{Inter::ADCOLONYVIDEOINTERSTITIAL}}};
   CW_AdColony* adColony = Start();
-  StepSeconds(1.0f);
+  // Every frame a walk asks. Set-ups at 0, 1.2 and 3.4 s (each failure 0.2 s after its set-up).
+  const auto walkFor = [this](float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) {
+      mediator->ShowInterstitialAd(PlacementNames::MainMenu);
+      Step(1);
+    }
+  };
+  walkFor(1.0f);
+  EXPECT_EQ(ac::GetProbe().configureCalls, 1);
+  EXPECT_EQ(LogCount("Coinwell: Setting up AdColony !"), 1u);
   EXPECT_EQ(LogCount("Coinwell: AdColony Configuration Failed !"), 1u);
   EXPECT_FALSE(adColony->isConfigured);
   EXPECT_TRUE(ac::GetProbe().requests.empty());
+  walkFor(3.0f);
+  EXPECT_EQ(ac::GetProbe().configureCalls, 3);
+  EXPECT_EQ(LogCount("Coinwell: Setting up AdColony !"), 3u);
 
   Tune(Network::AdColony, [](platform::ads::NetworkBehaviour& n) { n.configurationFails = false; });
-  EXPECT_FALSE(adColony->IsInterstitialAvailable());
-  EXPECT_EQ(ac::GetProbe().configureCalls, 2);
-  StepSeconds(1.5f);
+  walkFor(4.0f);  // the next set-up, at 7.6 s, succeeds
+  EXPECT_EQ(ac::GetProbe().configureCalls, 4);
   EXPECT_TRUE(adColony->isConfigured);
+  EXPECT_EQ(LogCount("Coinwell: AdColony Configured !"), 1u);
+  StepSeconds(1.0f);  // the interstitial asked for at once loads
   EXPECT_TRUE(adColony->IsInterstitialAvailable());
 }
 

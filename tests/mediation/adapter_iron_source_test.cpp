@@ -101,6 +101,11 @@ TEST_F(IronSourceAdapterTest, AShownInterstitialStaysFlaggedUntilItsCloseRequest
   ASSERT_TRUE(ironSource->ShowInterstitial());
   StepSeconds(0.5f);
   EXPECT_TRUE(ironSource->isInterstitialLoaded);
+  // Flagged, but on screen: nothing is ready to show, and nothing more is asked for before the close.
+  EXPECT_FALSE(ironSource->IsInterstitialAvailable());
+  EXPECT_FALSE(ironSource->ShowInterstitial());
+  EXPECT_EQ(platform::ads::ShownAds().size(), 1u);
+  EXPECT_EQ(LogCount("Coinwell: Showing IronSource Interstitial."), 1u);
   EXPECT_EQ(Loads(AdFormat::Interstitial), 1);
 
   CloseAd();

@@ -70,15 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"Failed", RewardedOutcome::Failed, "Zentro Ads: Rewarded Video failed to show.", 0}),
     [](const testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
-TEST_F(ZentroAdsAdapterTest, AReadyPlacementWithoutContentShowsNothingAndSaysSo) {
+// A ready placement that gives no content has nothing to show: it is not "ready", so the mediator's
+// walk goes on to the next network instead of stopping here with nothing on screen.
+TEST_F(ZentroAdsAdapterTest, AReadyPlacementWithoutContentIsNotReadyAndTheWalkGoesOn) {
   Tune(Network::ZentroAds, [](platform::ads::NetworkBehaviour& n) { n.noContent = true; });
+  Settings().InterstitialAdSequences = {
+      {IterationTypes::Sequential, PlacementNames::MainMenu,
+       std::vector<Inter>{Inter::ZENTROADSVIDEOINTERSTITIAL, Inter::VUNGLEVIDEOINTERSTITIAL}}};
+  Settings().RewardedAdSequences = {
+      {IterationTypes::Sequential, PlacementNames::LevelFailed,
+       std::vector<Rewarded>{Rewarded::ZENTROADSREWARDEDVIDEO, Rewarded::VUNGLEREWARDEDVIDEO}}};
   CW_ZentroAds* zentro = StartZentro();
-  ASSERT_TRUE(zentro->IsInterstitialAvailable());
+  ASSERT_TRUE(za::ZentroAds::IsReady("video"));
+  EXPECT_FALSE(zentro->IsInterstitialAvailable());
+  EXPECT_FALSE(zentro->IsRewardedVideoAvailable());
   EXPECT_FALSE(zentro->ShowInterstitial());
   EXPECT_FALSE(zentro->ShowRewardedVideo(PlacementNames::MainMenu));
-  EXPECT_FALSE(platform::ads::TopShownAd().has_value());
   EXPECT_EQ(LogCount("Coinwell: Displaying ZentroAds Interstitial."), 0u);
   EXPECT_TRUE(za::GetProbe().shows.empty());
+
+  mediator->ShowInterstitialAd(PlacementNames::MainMenu);
+  EXPECT_EQ(LogCount("Coinwell: (INTERSTITIAL) ZENTROADSVIDEOINTERSTITIAL Failed to display at MainMenu"), 1u);
+  EXPECT_EQ(LogCount("Coinwell: (INTERSTITIAL) Showing VUNGLEVIDEOINTERSTITIAL at MainMenu"), 1u);
+  CloseAd();
+  mediator->ShowRewardedVideo(PlacementNames::LevelFailed);
+  EXPECT_EQ(LogCount("Coinwell: (REWARDED VIDEO) Showing VUNGLEREWARDEDVIDEO at LevelFailed"), 1u);
+  ASSERT_TRUE(platform::ads::TopShownAd().has_value());
+  EXPECT_EQ(platform::ads::TopShownAd()->network, Network::Vungle);
 }
 
 TEST_F(ZentroAdsAdapterTest, AnInterstitialShowsWithoutAResultHandlerAndCompletesNothing) {
