@@ -166,8 +166,12 @@ bool Coinwell::DisplayBannerAd(BannerAdSequence::AdvertType Network) {
     IBanner* shown = BannerAdapter(*bannerOnScreen_);
     if (shown != nullptr && shown != adapter) shown->HideBanner();
   }
-  bannerOnScreen_ = Network;
-  adapter->ShowBanner();
+  // The attempt counts by the ready test alone; the slot follows what the adapter says it put up.
+  if (adapter->ShowBanner()) {
+    bannerOnScreen_ = Network;
+  } else {
+    bannerOnScreen_.reset();
+  }
   return true;
 }
 

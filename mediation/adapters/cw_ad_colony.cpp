@@ -165,11 +165,11 @@ bool CW_AdColony::ShowRewardedVideo(PlacementNames Placement) {
     RequestRewardedVideo();
     return false;
   }
-  rewardPlacement = Placement;
   if (!ac::Ads::ShowAd(*RewardedVideo)) {
     RequestRewardedVideo();
     return false;
   }
+  rewardPlacement = Placement;  // only a video that plays may claim the reward's placement
   // A played video can never show again, and only a granted reward asks for the next one: kept, it
   // would answer every later ready test after a skipped or failed video, with nothing to show.
   RewardedVideo.reset();

@@ -74,7 +74,6 @@ bool CW_ZentroAds::IsRewardedVideoAvailable() { return HasContent(kRewardedPlace
 
 bool CW_ZentroAds::ShowRewardedVideo(PlacementNames Placement) {
   if (!IsRewardedVideoAvailable()) return false;
-  rewardPlacement = Placement;
   const std::shared_ptr<za::PlacementContent> content = za::ZentroAds::GetPlacementContent(kRewardedPlacement);
   if (!content || !content->IsShowAd()) return false;
   // The result comes in a later frame; the adapter may be gone by then.
@@ -83,6 +82,7 @@ bool CW_ZentroAds::ShowRewardedVideo(PlacementNames Placement) {
     if (CW_ZentroAds* adapter = self.get()) adapter->OnRewardedResult(result);
   };
   if (!content->Show(options)) return false;
+  rewardPlacement = Placement;  // only a video that plays may claim the reward's placement
   Say("Displaying ZentroAds Rewarded Video.");
   return true;
 }
