@@ -17,9 +17,9 @@ namespace LumoraInteractive::Coinwell {
 
 class RequestGate {
  public:
-  static constexpr double kFirstPause = 1.0;       // seconds after the first failure
-  static constexpr double kLongestPause = 60.0;    // the pause stops doubling here
-  static constexpr double kAnswerTimeout = 15.0;   // an unanswered request counts as failed after this
+  static constexpr double kFirstPause = 1.0;      // seconds after the first failure
+  static constexpr double kLongestPause = 60.0;   // the pause stops doubling here
+  static constexpr double kAnswerTimeout = 15.0;  // an unanswered request counts as failed after this
 
   // Whether a request may go out now. When it may, the gate counts it as in flight until Succeeded,
   // Failed or Dropped.

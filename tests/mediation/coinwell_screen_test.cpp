@@ -10,9 +10,9 @@
 
 #include "mediation/ads_manager.h"
 #include "platform/ads/ad_display.h"
-#include "project/fgl_settings.h"
 #include "platform/ads/facebook_sdk.h"
 #include "platform/ads/vungle_sdk.h"
+#include "project/fgl_settings.h"
 #include "tests/mediation/adapter_fixture.h"
 
 namespace mediation_test {
@@ -80,21 +80,20 @@ TEST_P(FullScreenStackTest, ASecondFullScreenShowDoesNothingButWarnOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, FullScreenStackTest,
-    testing::Values(
-        StackCase{"InterstitialOverInterstitial", NetworkInterstitial,
-                  [](Coinwell* cw) { cw->ShowInterstitialAd(PlacementNames::MainMenu); }},
-        StackCase{"RewardedOverRewarded", NetworkRewarded,
-                  [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }},
-        StackCase{"RewardedOverInterstitial", NetworkInterstitial,
-                  [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }},
-        StackCase{"HouseInterstitialOverRewarded", NetworkRewarded,
-                  [](Coinwell* cw) { EXPECT_FALSE(cw->ShowCrossPromoInterstitialAd()); }},
-        StackCase{"HouseVideoOverInterstitial", NetworkInterstitial,
-                  [](Coinwell* cw) { EXPECT_FALSE(cw->ShowCrossPromoVideoAd()); }},
-        StackCase{"InterstitialOverHouseAd", HouseFullScreen,
-                  [](Coinwell* cw) { cw->ShowInterstitialAd(PlacementNames::MainMenu); }},
-        StackCase{"RewardedOverHouseAd", HouseFullScreen,
-                  [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }}),
+    testing::Values(StackCase{"InterstitialOverInterstitial", NetworkInterstitial,
+                              [](Coinwell* cw) { cw->ShowInterstitialAd(PlacementNames::MainMenu); }},
+                    StackCase{"RewardedOverRewarded", NetworkRewarded,
+                              [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }},
+                    StackCase{"RewardedOverInterstitial", NetworkInterstitial,
+                              [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }},
+                    StackCase{"HouseInterstitialOverRewarded", NetworkRewarded,
+                              [](Coinwell* cw) { EXPECT_FALSE(cw->ShowCrossPromoInterstitialAd()); }},
+                    StackCase{"HouseVideoOverInterstitial", NetworkInterstitial,
+                              [](Coinwell* cw) { EXPECT_FALSE(cw->ShowCrossPromoVideoAd()); }},
+                    StackCase{"InterstitialOverHouseAd", HouseFullScreen,
+                              [](Coinwell* cw) { cw->ShowInterstitialAd(PlacementNames::MainMenu); }},
+                    StackCase{"RewardedOverHouseAd", HouseFullScreen,
+                              [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::LevelFailed); }}),
     [](const testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CoinwellScreenTest, TwoRewardedRequestsGiveOneVideoAndOneRewardThenTheNextShowWorksAgain) {

@@ -141,7 +141,8 @@ TEST_F(CoinwellWalkTest, SequencesReplacedAfterStartUpGiveNewPlacementsTheirTurn
 
   CWSettings::OverrideInterstitialAdSequences({{IterationTypes::RoundRobin, PlacementNames::PauseScreen, kAVZ},
                                                {IterationTypes::RoundRobin, PlacementNames::LevelComplete, kAVZ}});
-  CWSettings::OverrideBannerAdSequences({{IterationTypes::RoundRobin, PlacementNames::PauseScreen, std::vector<Banner>{}}});
+  CWSettings::OverrideBannerAdSequences(
+      {{IterationTypes::RoundRobin, PlacementNames::PauseScreen, std::vector<Banner>{}}});
   CWSettings::OverrideRewardedVideoSequences(
       {{IterationTypes::RoundRobin, PlacementNames::LevelFailed, std::vector<Rewarded>{}}});
   CWSettings::OverrideNativeAdSequences(
