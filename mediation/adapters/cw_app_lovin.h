@@ -16,8 +16,8 @@
 // Initialisation preloads an interstitial and loads a rewarded video; a banner is loaded only when
 // RequestBanner is called, and its ready test never requests one. Nothing in the mediator calls
 // RequestBanner, so this network never has a banner for a walk: the shipped banner lists leave it out.
-// Test-ads mode and consent go to the SDK as the texts "True"/"False". A store without a record logs one line and the adapter stays idle
-// (it never starts the SDK and ignores any event that reaches it).
+// Test-ads mode and consent go to the SDK as the texts "True"/"False". A store without a record logs
+// one line and the adapter stays idle (it never starts the SDK and ignores any event that reaches it).
 
 #include <optional>
 #include <string>
