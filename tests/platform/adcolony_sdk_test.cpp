@@ -75,6 +75,32 @@ TEST_F(AdColonySdkTest, ConfigurationAnswersWithZonesOrFailsAndGatesRequests) {
   EXPECT_EQ(GetProbe().ignoredRequests, 3);
 }
 
+// Roles go by the place in the list given: the first zone serves interstitials, every later one
+// rewarded videos, and an empty id keeps its place.
+TEST_F(AdColonySdkTest, ZoneRolesGoByPlaceEvenWhenAnIdIsEmpty) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> given;
+    std::vector<std::string> expected;  // "id:rewarded" or "id:interstitial"
+  };
+  const Case cases[] = {
+      {"both", {"zi", "zr"}, {"zi:interstitial", "zr:rewarded"}},
+      {"only rewarded", {"", "zr"}, {"zr:rewarded"}},
+      {"only interstitial", {"zi"}, {"zi:interstitial"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    const auto token = Ads::Events().onConfigurationCompleted.Subscribe([&seen](const std::vector<Zone>& zones) {
+      for (const Zone& z : zones) seen.push_back(z.identifier + (z.isRewarded ? ":rewarded" : ":interstitial"));
+    });
+    Ads::Configure("app-id", AppOptions{}, c.given);
+    Settle();
+    Ads::Events().onConfigurationCompleted.Unsubscribe(token);
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
 TEST_F(AdColonySdkTest, LoadedAdExpiresUnlessShownAndShownAdOpens) {
   TuneFormat(Network::AdColony, AdFormat::Interstitial, [](FormatBehaviour& f) { f.validFor = 30.0f; });
   Configure();
