@@ -15,8 +15,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The local project server runs beside the game (not with ARGS=--offline or --server URL).
 play: build
-	@$(BUILD_DIR)/bin/skyline_heroes $(ARGS)
+	@tools/project-server/with-server.sh $(BUILD_DIR)/bin/project-server $(BUILD_DIR)/project-server \
+	  $(BUILD_DIR)/bin/skyline_heroes $(ARGS)
 
 test: build
 	@cd $(BUILD_DIR) && SKYLINE_LOOPBACK_ONLY=1 ctest --output-on-failure -j $(CTEST_JOBS) --timeout 300

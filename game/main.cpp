@@ -12,11 +12,15 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
+#include "framework/game_manager.h"
 #include "mediation/privacy/region_lookup_settings.h"
 #include "platform/ads/ad_network_sim.h"
+#include "project/fgl_initializer.h"
+#include "project/server_settings.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Skyline Heroes"};
@@ -33,6 +37,11 @@ int main(int argc, char** argv) {
   app.add_option("--ad-networks", adNetworks, "Behaviour of the simulated ad networks (JSON)")
       ->check(CLI::ExistingFile);
   app.add_option("--region-url", regionUrl, "Address of the region lookup used by the consent step");
+  std::string serverUrl;
+  bool offline = false;
+  auto* serverOption = app.add_option("--server", serverUrl,
+                                      "Address of the project server (default: the local one, http://127.0.0.1:8765/)");
+  app.add_flag("--offline", offline, "Run without a project server: its requests fail at once")->excludes(serverOption);
   CLI11_PARSE(app, argc, argv);
 
   if (!logFile.empty()) engine::Log::SetLogFile(logFile);
@@ -46,12 +55,18 @@ int main(int argc, char** argv) {
     }
   }
   if (!regionUrl.empty()) LumoraInteractive::Coinwell::RegionLookupSettings::SetUrl(regionUrl);
+  if (offline) LumoraInteractive::Shared::ServerSettings::SetOffline(true);
+  if (!serverUrl.empty()) LumoraInteractive::Shared::ServerSettings::SetBaseURL(serverUrl);
   engine::Log::Info("Skyline Heroes " + engine::Application::version + ": the playable scenes are not built yet; "
                     "running the frame loop headless for a few seconds.");
   engine::Log::Info("Data folder: " + engine::Application::persistentDataPath());
   engine::Log::Info("Resources: " + engine::Resources::Root());
 
   engine::Engine engine(engine::EngineOptions{true});
+  // The first scene's server sync, until the splash scene carries it; the session manager's first use
+  // makes the mediator that the sync starts.
+  (void)LumoraInteractive::Forgeline::GameManager::Instance();
+  engine::GameObject::Create("FGL_Initializer")->AddComponent<LumoraInteractive::Forgeline::FGL_Initializer>();
   const float frame = 1.0f / static_cast<float>(engine::Application::targetFrameRate);
   const auto start = std::chrono::steady_clock::now();
   auto next = start;
