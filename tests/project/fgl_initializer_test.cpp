@@ -13,6 +13,8 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/time.h"
+#include "engine/web/web_service.h"
 #include "engine/web/web_settings.h"
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
@@ -44,6 +46,8 @@ constexpr const char* kNetwork = "/lumoraads/scripts/fetchnetworkdata.php";
 constexpr const char* kOneNetworkRow =
     R"({"Data":[{"Placement":"MainMenu","IterationType":"Sequential","Adtype":2,"SortIndex":0,)"
     R"("Network":"VUNGLEVIDEOINTERSTITIAL","NetworkListId":3}]})";
+
+constexpr const char* kGoodPlacements = R"({"Data":[{"Placement":"PauseScreen","PlacementType":"Network","Use":1}]})";
 
 class FGLInitializerTest : public testing_support::EngineTest {
  protected:
@@ -145,6 +149,19 @@ TEST_F(FGLInitializerTest, EachRequestSendsItsFieldsInOrder) {
   EXPECT_EQ(lines[1], "Forgeline: Project ad placements fetched from server for Project ID: 7 - Platform: Amazon");
   EXPECT_EQ(lines[2], "Forgeline: Project network data fetched from server for Project ID: 7 - Platform: Amazon");
   EXPECT_FALSE(SignatureLogged());
+}
+
+TEST_F(FGLInitializerTest, TheOtherTwoRequestsAreOnTheirWayWhenTheMediatorStarts) {
+  ReplyAll(R"({"EnableLog":true})", kGoodPlacements, kOneNetworkRow);
+  server_.Delay(kPlacements, 0.3);
+  server_.Delay(kNetwork, 0.3);
+  engine::Time::timeScale = 0.0f;  // replies are waited for in frames, not in game time
+  StartSync();
+  ASSERT_TRUE(PumpUntil([&] { return MediatorStarted(); }));
+  // Placements, network data and the consent step's region lookup, which Init started after them.
+  EXPECT_EQ(engine_->Service<engine::WebService>().activeCount(), 3u);
+  EXPECT_FALSE(LogHas("Project ad placements"));
+  ASSERT_TRUE(PumpUntil([] { return LogHas("Project network data fetched") && LogHas("Project ad placements fetched"); }));
 }
 
 TEST_F(FGLInitializerTest, UnassignedProjectIdSendsNothingAndStartsNothing) {
@@ -315,8 +332,6 @@ TEST_P(BadReplyTest, IsGivenUpWhole) {
   EXPECT_EQ(CWSettings::GetInterstitialAdSequences().size(), c.networkApplied ? 1u : 0u);
   EXPECT_EQ(CWSettings::GetBannerAdSequences().size(), c.networkApplied ? 0u : 1u);
 }
-
-constexpr const char* kGoodPlacements = R"({"Data":[{"Placement":"PauseScreen","PlacementType":"Network","Use":1}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadReplyTest,

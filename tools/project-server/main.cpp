@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
   }
   log("listening on http://" + listen + ":" + std::to_string(bound) + "/ (database " + dbFile + ")");
 
+  if (listen.rfind("127.", 0) != 0 && listen != "::1" && listen != "localhost") {
+    // Plain http: games refuse to send their signature to anything but loopback unless https (a proxy
+    // in front of this server) carries it.
+    log("warning: listening beyond loopback over plain http; put https in front before games use it");
+  }
+
   std::thread stopper([&server, &stopSignals, &log] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
