@@ -85,10 +85,14 @@ class FGLInitializerTest : public testing_support::EngineTest {
     Step();  // Start runs in the next frame
     return initializer_;
   }
-  // Runs until the mediator was started and `requests` replies were handled.
+  // Runs until the mediator was started and the `requests` the server received were all answered and
+  // handled (routines resume in the frame their transfer finished).
   void SyncUntilStarted(std::size_t requests) {
-    ASSERT_TRUE(PumpUntil([&] { return MediatorStarted() && server_.requestCount() >= requests; }));
-    Step(3);
+    ASSERT_TRUE(PumpUntil([&] {
+      return MediatorStarted() && server_.requestCount() >= requests &&
+             engine_->Service<engine::WebService>().activeCount() == 0;
+    }));
+    Step(2);
   }
   void PumpFor(double seconds) { (void)PumpUntil([] { return false; }, seconds); }
   bool MediatorStarted() const { return mediator_->_Privacy.get() != nullptr; }

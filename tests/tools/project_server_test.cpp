@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -256,7 +257,10 @@ TEST_F(ProjectServerTest, OneLogLinePerRequestAndNeverTheSignature) {
   Get("/lumoraads/ads/101/icon.png");
   const auto lines = LogOnceItHas(3);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "POST /fgl/fetchproject.php ProjectId=0 Platform=Google Version=1.0.0 -> 200 \"Signature mismatch\"");
+  // Lines of requests that overlap may come in either order.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "POST /fgl/fetchproject.php ProjectId=0 Platform=Google Version=1.0.0 -> 200 \"Signature mismatch\""),
+            1);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find(kSignature), std::string::npos);
     EXPECT_EQ(line.find("wrong-signature-value"), std::string::npos);
