@@ -74,8 +74,8 @@ std::optional<std::vector<Row>> ReadDataRows(std::string_view text) {
 }
 
 template <class Sequence>
-bool AppendNetwork(std::vector<Sequence>& list, bool startsSequence, IterationTypes iteration,
-                   PlacementNames placement, std::optional<typename Sequence::AdvertType> network) {
+bool AppendNetwork(std::vector<Sequence>& list, bool startsSequence, IterationTypes iteration, PlacementNames placement,
+                   std::optional<typename Sequence::AdvertType> network) {
   if (!network) return false;
   if (startsSequence) list.emplace_back(iteration, placement);
   list.back().NetworkList->push_back(*network);
@@ -265,8 +265,8 @@ std::optional<FGL_Initializer::AdSequenceLists> FGL_Initializer::BuildSequences(
     bool known = false;
     switch (static_cast<AdTypes>(row.Adtype)) {
       case AdTypes::BANNER:
-        known = AppendNetwork(lists.Banner, startsSequence, *iteration, *placement,
-                              cw::ParseBannerAdvertType(row.Network));
+        known =
+            AppendNetwork(lists.Banner, startsSequence, *iteration, *placement, cw::ParseBannerAdvertType(row.Network));
         break;
       case AdTypes::INTERSTITIAL:
         known = AppendNetwork(lists.Interstitial, startsSequence, *iteration, *placement,
@@ -277,8 +277,8 @@ std::optional<FGL_Initializer::AdSequenceLists> FGL_Initializer::BuildSequences(
                               cw::ParseRewardedAdvertType(row.Network));
         break;
       case AdTypes::NATIVE:
-        known = AppendNetwork(lists.Native, startsSequence, *iteration, *placement,
-                              cw::ParseNativeAdvertType(row.Network));
+        known =
+            AppendNetwork(lists.Native, startsSequence, *iteration, *placement, cw::ParseNativeAdvertType(row.Network));
         break;
       default:
         break;

@@ -94,6 +94,7 @@ class FGL_Initializer : public engine::Component {
     std::string text;       // the failure's text, or the reply body
     bool reported = false;  // a refusal to send, already logged where it was found
   };
+
  private:
   // Posts the form to the path below the server address and waits. The request lives in this frame
   // and is released when it ends, also when the component goes first.

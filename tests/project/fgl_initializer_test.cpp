@@ -94,7 +94,9 @@ class FGLInitializerTest : public testing_support::EngineTest {
     }));
     Step(2);
   }
-  void PumpFor(double seconds) { (void)PumpUntil([] { return false; }, seconds); }
+  void PumpFor(double seconds) {
+    (void)PumpUntil([] { return false; }, seconds);
+  }
   bool MediatorStarted() const { return mediator_->_Privacy.get() != nullptr; }
   static std::vector<std::string> ForgelineLines() {
     std::vector<std::string> out;
@@ -135,14 +137,13 @@ TEST_F(FGLInitializerTest, EachRequestSendsItsFieldsInOrder) {
   using Fields = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(byPath[kProject].method, "POST");
   EXPECT_EQ(byPath[kProject].fields, (Fields{{"ProjectId", "7"},
-                                              {"Signature", kSignature},
-                                              {"Version", engine::Application::version},
-                                              {"Platform", "Amazon"}}));
-  EXPECT_EQ(byPath[kPlacements].fields, (Fields{{"ProjectId", "7"}, {"Signature", kSignature}, {"Platform", "Amazon"}}));
-  EXPECT_EQ(byPath[kNetwork].fields, (Fields{{"ProjectId", "7"},
-                                              {"Signature", kSignature},
-                                              {"Platform", "Amazon"},
-                                              {"Brand", "Emberline"}}));
+                                             {"Signature", kSignature},
+                                             {"Version", engine::Application::version},
+                                             {"Platform", "Amazon"}}));
+  EXPECT_EQ(byPath[kPlacements].fields,
+            (Fields{{"ProjectId", "7"}, {"Signature", kSignature}, {"Platform", "Amazon"}}));
+  EXPECT_EQ(byPath[kNetwork].fields,
+            (Fields{{"ProjectId", "7"}, {"Signature", kSignature}, {"Platform", "Amazon"}, {"Brand", "Emberline"}}));
   // The project record came first; the other two only after it.
   EXPECT_EQ(requests[0].path, kProject);
   // The two later replies may arrive in either order.
@@ -165,7 +166,8 @@ TEST_F(FGLInitializerTest, TheOtherTwoRequestsAreOnTheirWayWhenTheMediatorStarts
   // Placements, network data and the consent step's region lookup, which Init started after them.
   EXPECT_EQ(engine_->Service<engine::WebService>().activeCount(), 3u);
   EXPECT_FALSE(LogHas("Project ad placements"));
-  ASSERT_TRUE(PumpUntil([] { return LogHas("Project network data fetched") && LogHas("Project ad placements fetched"); }));
+  ASSERT_TRUE(
+      PumpUntil([] { return LogHas("Project network data fetched") && LogHas("Project ad placements fetched"); }));
 }
 
 TEST_F(FGLInitializerTest, UnassignedProjectIdSendsNothingAndStartsNothing) {
@@ -234,14 +236,16 @@ TEST_F(FGLInitializerTest, PlacementsReplyWithFailedIsDataAndUseTwoIsTrue) {
 }
 
 TEST_F(FGLInitializerTest, NetworkRowsBecomeTheFourSequenceLists) {
-  ReplyAll(R"({"EnableLog":true})", R"({"Data":[]})",
-           R"({"Data":[)"
-           R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":2,"SortIndex":0,"Network":"ADCOLONYVIDEOINTERSTITIAL","NetworkListId":7},)"
-           R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":4,"SortIndex":1,"Network":"SOMEVIDEO","NetworkListId":7},)"
-           R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":2,"SortIndex":2,"Network":"FACEBOOKINTERSTITIAL","NetworkListId":7},)"
-           R"({"Placement":"LevelSelection","IterationType":"Sequential","Adtype":5,"SortIndex":0,"Network":"INMOBIBANNER","NetworkListId":9},)"
-           R"({"Placement":"LevelComplete","IterationType":"Sequential","Adtype":2,"SortIndex":0,"Network":"LEADBOLTSTATICNTERSTITIAL","NetworkListId":11}]})");
-  CWSettings::Instance().RewardedAdSequences = {RewardedAdSequence(IterationTypes::Sequential, PlacementNames::MainMenu)};
+  ReplyAll(
+      R"({"EnableLog":true})", R"({"Data":[]})",
+      R"({"Data":[)"
+      R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":2,"SortIndex":0,"Network":"ADCOLONYVIDEOINTERSTITIAL","NetworkListId":7},)"
+      R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":4,"SortIndex":1,"Network":"SOMEVIDEO","NetworkListId":7},)"
+      R"({"Placement":"MainMenu","IterationType":"RoundRobin","Adtype":2,"SortIndex":2,"Network":"FACEBOOKINTERSTITIAL","NetworkListId":7},)"
+      R"({"Placement":"LevelSelection","IterationType":"Sequential","Adtype":5,"SortIndex":0,"Network":"INMOBIBANNER","NetworkListId":9},)"
+      R"({"Placement":"LevelComplete","IterationType":"Sequential","Adtype":2,"SortIndex":0,"Network":"LEADBOLTSTATICNTERSTITIAL","NetworkListId":11}]})");
+  CWSettings::Instance().RewardedAdSequences = {
+      RewardedAdSequence(IterationTypes::Sequential, PlacementNames::MainMenu)};
   StartSync();
   SyncUntilStarted(3);
   ASSERT_TRUE(PumpUntil([] { return LogHas("Project network data fetched"); }));
@@ -264,7 +268,7 @@ TEST_F(FGLInitializerTest, NetworkRowsBecomeTheFourSequenceLists) {
 // a started mediator, never the other two requests.
 struct RecordFailureCase {
   const char* name;
-  int status;      // 0: nobody listens
+  int status;  // 0: nobody listens
   const char* body;
   const char* expectedLine;  // empty: the request's own error text, whatever it is
 };
@@ -296,8 +300,7 @@ TEST_P(RecordFailureTest, StartsTheMediatorWithTheShippedSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordFailureTest,
     ::testing::Values(
-        RecordFailureCase{"NetworkFailure", 0, "", ""},
-        RecordFailureCase{"ErrorStatus", 500, "{}", ""},
+        RecordFailureCase{"NetworkFailure", 0, "", ""}, RecordFailureCase{"ErrorStatus", 500, "{}", ""},
         RecordFailureCase{"ErrorReply", 200, "Signature mismatch",
                           "Forgeline: Project record not synced to server for Project ID: 7 - Platform: Amazon"},
         RecordFailureCase{"NotJson", 200, "<html>hello</html>",
@@ -348,8 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                      kOneNetworkRow, false, true},
         BadReplyCase{"PlacementsNotJson", "Data: none", kOneNetworkRow, false, true},
         BadReplyCase{"PlacementsWithoutData", R"({"Rows":[]})", kOneNetworkRow, false, true},
-        BadReplyCase{"PlacementUseAsText", R"({"Data":[{"Placement":"PauseScreen","PlacementType":"Network","Use":"1"}]})",
-                     kOneNetworkRow, false, true},
+        BadReplyCase{"PlacementUseAsText",
+                     R"({"Data":[{"Placement":"PauseScreen","PlacementType":"Network","Use":"1"}]})", kOneNetworkRow,
+                     false, true},
         BadReplyCase{"UnknownNetwork", kGoodPlacements,
                      R"({"Data":[{"Placement":"MainMenu","IterationType":"Sequential","Adtype":2,"SortIndex":0,)"
                      R"("Network":"FACEBOOKBANNER","NetworkListId":3}]})",
@@ -477,8 +481,7 @@ TEST(FGLInitializerSequences, ListIdsAndKindsSplitSequencesAndOtherKindsAreSkipp
 TEST(FGLInitializerSequences, OnlySkippedKindsGiveFourEmptyLists) {
   const auto lists = FGL_Initializer::BuildSequences({Row(1, 4, "ANYTHING"), Row(1, 0, "ZERO")});
   ASSERT_TRUE(lists);
-  EXPECT_TRUE(lists->Banner.empty() && lists->Interstitial.empty() && lists->Rewarded.empty() &&
-              lists->Native.empty());
+  EXPECT_TRUE(lists->Banner.empty() && lists->Interstitial.empty() && lists->Rewarded.empty() && lists->Native.empty());
   EXPECT_FALSE(FGL_Initializer::BuildSequences({Row(1, 2, "VUNGLEVIDEOINTERSTITIAL", "Pause")}));
 }
 

@@ -110,7 +110,7 @@ Form Identity(const std::string& id = "0", const std::string& signature = kSigna
 
 struct Endpoint {
   const char* path;
-  Form rest;         // the fields after ProjectId and Signature
+  Form rest;          // the fields after ProjectId and Signature
   bool ignoreFailed;  // as the game tests this reply
 };
 
@@ -119,7 +119,8 @@ const std::vector<Endpoint>& Endpoints() {
       {"/fgl/fetchproject.php", {{"Version", "1.0.0"}, {"Platform", "Google"}}, false},
       {"/fgl/fetchadplacements.php", {{"Platform", "Google"}}, true},
       {"/lumoraads/scripts/fetchnetworkdata.php", {{"Platform", "Google"}, {"Brand", "Tidewater"}}, true},
-      {"/lumoraads/scripts/fetchcpproject.php", {{"Platform", "Google"}, {"Brand", "Tidewater"}, {"Category", "Action"}},
+      {"/lumoraads/scripts/fetchcpproject.php",
+       {{"Platform", "Google"}, {"Brand", "Tidewater"}, {"Category", "Action"}},
        false},
   };
   return endpoints;
@@ -135,7 +136,8 @@ TEST_F(ProjectServerTest, EveryRefusalIsAnErrorReplyToTheGame) {
     const std::string good = Post(e.path, With(Identity(), e.rest));
     EXPECT_FALSE(SharedUtils::HasError_FGL(good, e.ignoreFailed)) << e.path << ": " << good;
 
-    const std::string wrongSignature = Post(e.path, With(Identity("0", "skyline-dev-signature-for-local-server-onlx"), e.rest));
+    const std::string wrongSignature =
+        Post(e.path, With(Identity("0", "skyline-dev-signature-for-local-server-onlx"), e.rest));
     EXPECT_EQ(wrongSignature, "Signature mismatch") << e.path;
 
     const struct {
@@ -146,7 +148,9 @@ TEST_F(ProjectServerTest, EveryRefusalIsAnErrorReplyToTheGame) {
         {"id as SQL", With(Identity("0 OR 1=1"), e.rest)},
         {"missing signature", With({{"ProjectId", "0"}}, e.rest)},
         {"missing last field", With(Identity(), Form(e.rest.begin(), e.rest.end() - 1))},
-        {"platform as SQL", With(Identity(), Form{{"Version", "1"}, {"Platform", "Google' OR '1'='1"}, {"Brand", "Tidewater"},
+        {"platform as SQL", With(Identity(), Form{{"Version", "1"},
+                                                  {"Platform", "Google' OR '1'='1"},
+                                                  {"Brand", "Tidewater"},
                                                   {"Category", "Action"}})},
         {"two signatures", With(With(Identity(), Form{{"Signature", "another"}}), e.rest)},
     };
@@ -164,7 +168,8 @@ TEST_F(ProjectServerTest, RecordRepliesAreReadByTheGame) {
   ASSERT_TRUE(read) << record;
   EXPECT_TRUE(read->EnableLog);
   EXPECT_EQ(read->CampaignType, 3);
-  const auto placements = FGL_Initializer::ReadPlacements(Post(Endpoints()[1].path, With(Identity(), Endpoints()[1].rest)));
+  const auto placements =
+      FGL_Initializer::ReadPlacements(Post(Endpoints()[1].path, With(Identity(), Endpoints()[1].rest)));
   ASSERT_TRUE(placements);
   EXPECT_EQ(placements->size(), 7u);
 }
@@ -177,11 +182,16 @@ TEST_F(ProjectServerTest, NetworkRowsComeBackGroupedByListInSortOrder) {
   const struct {
     int list, sort, adtype;
     const char* network;
-  } rows[] = {{9, 1, 2, "VUNGLEVIDEOINTERSTITIAL"}, {3, 2, 5, "INMOBIBANNER"},   {9, 0, 2, "FACEBOOKINTERSTITIAL"},
-              {3, 0, 5, "FACEBOOKBANNER"},          {12, 0, 6, "ADCOLONYREWARDEDVIDEO"}, {3, 1, 4, "SOMEVIDEO"}};
+  } rows[] = {{9, 1, 2, "VUNGLEVIDEOINTERSTITIAL"}, {3, 2, 5, "INMOBIBANNER"},
+              {9, 0, 2, "FACEBOOKINTERSTITIAL"},    {3, 0, 5, "FACEBOOKBANNER"},
+              {12, 0, 6, "ADCOLONYREWARDEDVIDEO"},  {3, 1, 4, "SOMEVIDEO"}};
   for (const auto& r : rows) {
-    project["NetworkRows"].push_back({{"NetworkListId", r.list}, {"SortIndex", r.sort}, {"Placement", "MainMenu"},
-                                      {"IterationType", "Sequential"}, {"Adtype", r.adtype}, {"Network", r.network}});
+    project["NetworkRows"].push_back({{"NetworkListId", r.list},
+                                      {"SortIndex", r.sort},
+                                      {"Placement", "MainMenu"},
+                                      {"IterationType", "Sequential"},
+                                      {"Adtype", r.adtype},
+                                      {"Network", r.network}});
   }
   WriteFile(data / "projects.json", Json{{"Projects", {project}}}.dump());
   WriteFile(data / "crosspromo.json", R"({"Promoted":[]})");
@@ -213,18 +223,21 @@ TEST_F(ProjectServerTest, CrossPromotionListsProjectsStatementsAndMedia) {
   EXPECT_EQ(projects.substr(0, newline), R"({"Data":[{"Id":101},{"Id":102},{"Id":103}]})");
   EXPECT_EQ(Json::parse(projects.substr(newline + 1))["Data"].size(), 6u);
 
-  const std::string media = Post("/lumoraads/scripts/fetchcpadurl.php",
-                                 {{"ProjectId1", "102"}, {"ProjectId2", "101"}, {"Signature", kSignature},
-                                  {"Platform", "Google"}, {"Count", "2"}});
+  const std::string media = Post("/lumoraads/scripts/fetchcpadurl.php", {{"ProjectId1", "102"},
+                                                                         {"ProjectId2", "101"},
+                                                                         {"Signature", kSignature},
+                                                                         {"Platform", "Google"},
+                                                                         {"Count", "2"}});
   std::vector<std::string> links;
   const Json parsed = Json::parse(media);
   for (const auto& entry : parsed["Data"]) links.push_back(entry["FileLink"]);
   EXPECT_EQ(links, (std::vector<std::string>{"102/icon.png", "102/interstitial.png", "101/icon.png",
                                              "101/interstitial.png", "101/video.mp4"}));
-  for (const Form& bad : {Form{{"ProjectId1", "102"}, {"Signature", kSignature}, {"Platform", "Google"}, {"Count", "2"}},
-                          Form{{"ProjectId1", "102"}, {"Signature", "nope"}, {"Platform", "Google"}, {"Count", "1"}},
-                          Form{{"Signature", kSignature}, {"Platform", "Google"}, {"Count", "-1"}},
-                          Form{{"Signature", kSignature}, {"Platform", "Google"}, {"Count", "100000000"}}}) {
+  for (const Form& bad :
+       {Form{{"ProjectId1", "102"}, {"Signature", kSignature}, {"Platform", "Google"}, {"Count", "2"}},
+        Form{{"ProjectId1", "102"}, {"Signature", "nope"}, {"Platform", "Google"}, {"Count", "1"}},
+        Form{{"Signature", kSignature}, {"Platform", "Google"}, {"Count", "-1"}},
+        Form{{"Signature", kSignature}, {"Platform", "Google"}, {"Count", "100000000"}}}) {
     EXPECT_TRUE(SharedUtils::HasError_CW(Post("/lumoraads/scripts/fetchcpadurl.php", bad)));
   }
 }
@@ -241,9 +254,9 @@ TEST_F(ProjectServerTest, MediaComesOnlyFromListedFilesInsideTheMediaFolder) {
   WriteFile(dir_ / "secret.txt", "secret");
   fs::remove(dir_ / "media/102/icon.png");
   fs::create_symlink(dir_ / "secret.txt", dir_ / "media/102/icon.png");
-  for (const char* path : {"/lumoraads/ads/101/unlisted.png", "/lumoraads/ads/102/icon.png", "/lumoraads/ads/../project.db",
-                           "/lumoraads/ads/101/%2e%2e/%2e%2e/secret.txt", "/lumoraads/ads//etc/passwd",
-                           "/lumoraads/ads/", "/lumoraads/ads/101/video.mp4%00.png"}) {
+  for (const char* path : {"/lumoraads/ads/101/unlisted.png", "/lumoraads/ads/102/icon.png",
+                           "/lumoraads/ads/../project.db", "/lumoraads/ads/101/%2e%2e/%2e%2e/secret.txt",
+                           "/lumoraads/ads//etc/passwd", "/lumoraads/ads/", "/lumoraads/ads/101/video.mp4%00.png"}) {
     auto res = Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
@@ -258,9 +271,10 @@ TEST_F(ProjectServerTest, OneLogLinePerRequestAndNeverTheSignature) {
   const auto lines = LogOnceItHas(3);
   ASSERT_EQ(lines.size(), 3u);
   // Lines of requests that overlap may come in either order.
-  EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "POST /fgl/fetchproject.php ProjectId=0 Platform=Google Version=1.0.0 -> 200 \"Signature mismatch\""),
-            1);
+  EXPECT_EQ(
+      std::count(lines.begin(), lines.end(),
+                 "POST /fgl/fetchproject.php ProjectId=0 Platform=Google Version=1.0.0 -> 200 \"Signature mismatch\""),
+      1);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find(kSignature), std::string::npos);
     EXPECT_EQ(line.find("wrong-signature-value"), std::string::npos);
@@ -286,8 +300,8 @@ TEST_F(ProjectServerTest, ABadImportChangesNothing) {
     std::string projects, crosspromo;
   } cases[] = {
       {"unknown network", replaced(projects, "\"FACEBOOKBANNER\"", "\"FACEBOOKBANNNER\""), crosspromo},
-      {"signature in the clear", replaced(projects, "296b3f64c1a52431368c8bfd584b3b1570ad1e73158fdcec7d17437ba5019353", kSignature),
-       crosspromo},
+      {"signature in the clear",
+       replaced(projects, "296b3f64c1a52431368c8bfd584b3b1570ad1e73158fdcec7d17437ba5019353", kSignature), crosspromo},
       {"file link out of the folder", projects, replaced(crosspromo, "\"101/icon.png\"", "\"101/../../icon.png\"")},
       {"file link of another project", projects, replaced(crosspromo, "\"101/icon.png\"", "\"102/icon.png\"")},
       {"media file missing", projects, replaced(crosspromo, "\"101/icon.png\"", "\"101/missing.png\"")},

@@ -87,11 +87,16 @@ bool IsHexDigest(const std::string& text) {
 
 std::string NetworkName(const Json& row, std::int64_t adType, const std::string& where) {
   switch (adType) {
-    case 2: return Name<cw::InterstitialAdvertType>(row, "Network", where);
-    case 3: return Name<cw::NativeAdvertType>(row, "Network", where);
-    case 5: return Name<cw::BannerAdvertType>(row, "Network", where);
-    case 6: return Name<cw::RewardedAdvertType>(row, "Network", where);
-    default: return Text(row, "Network", where);  // the game skips other kinds
+    case 2:
+      return Name<cw::InterstitialAdvertType>(row, "Network", where);
+    case 3:
+      return Name<cw::NativeAdvertType>(row, "Network", where);
+    case 5:
+      return Name<cw::BannerAdvertType>(row, "Network", where);
+    case 6:
+      return Name<cw::RewardedAdvertType>(row, "Network", where);
+    default:
+      return Text(row, "Network", where);  // the game skips other kinds
   }
 }
 
@@ -169,8 +174,8 @@ bool IsPlainFileLink(const std::string& fileLink, std::int64_t project) {
   const std::string name = fileLink.substr(prefix.size());
   if (name.empty() || name.front() == '.' || name.size() > 128) return false;
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     if (!plain) return false;
   }
   return true;

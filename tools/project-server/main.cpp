@@ -6,16 +6,16 @@
 //   project-server --db /tmp/p.db --port 0 --port-file /tmp/port   a free port, written to the file
 //   project-server --import DIR             refill the database and media folder from DIR
 
-#include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <CLI/CLI.hpp>
 
+#include <pthread.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <pthread.h>
 #include <string>
 #include <thread>
 

@@ -73,8 +73,8 @@ class Query {
     return *this;
   }
   Query& Bind(const std::string& value) {
-    ok_ = ok_ && sqlite3_bind_text(stmt_, ++index_, value.data(), static_cast<int>(value.size()),
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    ok_ = ok_ && sqlite3_bind_text(stmt_, ++index_, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) ==
+                     SQLITE_OK;
     return *this;
   }
   // True while a row is there to read.
@@ -93,7 +93,8 @@ class Query {
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
   }
 
  private:
@@ -120,24 +121,44 @@ bool WriteAll(sqlite3* db, const Dataset& data) {
     if (!Query(db,
                "INSERT INTO projects(id, platform, signature_sha256, name, brand, category, test_ads, show_ads, "
                "show_cross_promo, enable_log, campaign_type, campaign_override) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)")
-             .Bind(r.id).Bind(r.platform).Bind(r.signatureSha256).Bind(r.name).Bind(r.brand).Bind(r.category)
-             .Bind(std::int64_t{r.testAds}).Bind(std::int64_t{r.showAds}).Bind(std::int64_t{r.showCrossPromo})
-             .Bind(std::int64_t{r.enableLog}).Bind(r.campaignType).Bind(r.campaignOverride)
+             .Bind(r.id)
+             .Bind(r.platform)
+             .Bind(r.signatureSha256)
+             .Bind(r.name)
+             .Bind(r.brand)
+             .Bind(r.category)
+             .Bind(std::int64_t{r.testAds})
+             .Bind(std::int64_t{r.showAds})
+             .Bind(std::int64_t{r.showCrossPromo})
+             .Bind(std::int64_t{r.enableLog})
+             .Bind(r.campaignType)
+             .Bind(r.campaignOverride)
              .Run()) {
       return false;
     }
     std::int64_t index = 0;
     for (const PlacementRow& row : p.placements) {
       if (!Query(db, "INSERT INTO placements VALUES(?,?,?,?,?,?)")
-               .Bind(r.id).Bind(r.platform).Bind(index++).Bind(row.placement).Bind(row.placementType).Bind(row.use)
+               .Bind(r.id)
+               .Bind(r.platform)
+               .Bind(index++)
+               .Bind(row.placement)
+               .Bind(row.placementType)
+               .Bind(row.use)
                .Run()) {
         return false;
       }
     }
     for (const NetworkRow& row : p.networkRows) {
       if (!Query(db, "INSERT INTO network_rows VALUES(?,?,?,?,?,?,?,?)")
-               .Bind(r.id).Bind(r.platform).Bind(row.networkListId).Bind(row.sortIndex).Bind(row.placement)
-               .Bind(row.iterationType).Bind(row.adType).Bind(row.network)
+               .Bind(r.id)
+               .Bind(r.platform)
+               .Bind(row.networkListId)
+               .Bind(row.sortIndex)
+               .Bind(row.placement)
+               .Bind(row.iterationType)
+               .Bind(row.adType)
+               .Bind(row.network)
                .Run()) {
         return false;
       }
@@ -145,7 +166,11 @@ bool WriteAll(sqlite3* db, const Dataset& data) {
     index = 0;
     for (const std::int64_t promoted : p.promotes) {
       if (!Query(db, "INSERT INTO promoted_projects VALUES(?,?,?,?)")
-               .Bind(r.id).Bind(r.platform).Bind(index++).Bind(promoted).Run()) {
+               .Bind(r.id)
+               .Bind(r.platform)
+               .Bind(index++)
+               .Bind(promoted)
+               .Run()) {
         return false;
       }
     }
@@ -160,7 +185,12 @@ bool WriteAll(sqlite3* db, const Dataset& data) {
     index = 0;
     for (const MediaEntry& m : p.media) {
       if (!Query(db, "INSERT INTO media VALUES(?,?,?,?,?,?,?)")
-               .Bind(p.project).Bind(p.platform).Bind(index++).Bind(m.name).Bind(m.adType).Bind(m.fileLink)
+               .Bind(p.project)
+               .Bind(p.platform)
+               .Bind(index++)
+               .Bind(m.name)
+               .Bind(m.adType)
+               .Bind(m.fileLink)
                .Bind(m.downloadLink)
                .Run()) {
         return false;
@@ -174,8 +204,8 @@ bool WriteAll(sqlite3* db, const Dataset& data) {
 
 std::optional<Store> Store::Open(const std::string& file, std::string& error) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
+      SQLITE_OK) {
     error = db != nullptr ? sqlite3_errmsg(db) : "cannot open the database";
     sqlite3_close(db);
     return std::nullopt;
