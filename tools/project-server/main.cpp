@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGUSR1);  // sent to ourselves when the listener ends on its own
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   httplib::Server server;
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   server.listen_after_bind();
   if (stopper.joinable()) {
     // listen ended by itself (not by a signal): wake the stopper so it can end.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    pthread_kill(stopper.native_handle(), SIGUSR1);
     stopper.join();
   }
   return 0;

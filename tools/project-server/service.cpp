@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace shared = LumoraInteractive::Shared;
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+constexpr std::size_t kMaxRequestBytes = std::size_t{64} * 1024;
 constexpr std::int64_t kMaxProjectsPerRequest = 256;
 constexpr const char* kMediaPrefix = "/lumoraads/ads/";
 // Only these fields are written to the log; the signature never is.
@@ -121,7 +121,7 @@ std::string LogLine(const httplib::Request& req, const httplib::Response& res) {
 
 }  // namespace
 
-void Install(httplib::Server& server, Store& store, const std::string& mediaDir, LogSink log) {
+void Install(httplib::Server& server, Store& store, const std::string& mediaDir, const LogSink& log) {
   server.set_payload_max_length(kMaxRequestBytes);
   server.set_logger([log](const httplib::Request& req, const httplib::Response& res) { log(LogLine(req, res)); });
 

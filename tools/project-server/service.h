@@ -28,6 +28,6 @@ namespace project_server {
 using LogSink = std::function<void(const std::string& line)>;
 
 // Registers every route on `server`. `store` and `mediaDir` must outlive the server.
-void Install(httplib::Server& server, Store& store, const std::string& mediaDir, LogSink log);
+void Install(httplib::Server& server, Store& store, const std::string& mediaDir, const LogSink& log);
 
 }  // namespace project_server

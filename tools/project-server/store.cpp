@@ -343,7 +343,7 @@ std::string Sha256Hex(const std::string& text) {
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
   std::string hex;
-  hex.reserve(length * 2);
+  hex.reserve(static_cast<std::size_t>(length) * 2);
   for (unsigned int i = 0; i < length; ++i) {
     char pair[3];
     std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
