@@ -1,7 +1,9 @@
 #pragma once
 // Where the region lookup asks and how long it waits. Both are settings so that a development run
 // (the game's --region-url URL) and the tests can point the lookup at a local server; the address
-// must keep the path "/getconfig/pubvendors" of the real service.
+// must keep the path "/getconfig/pubvendors" of the real service. The default is the local project
+// server (tools/project-server answers that path), so no run of this build asks a service outside
+// the machine; a store build points it at the ad service's own address with --region-url.
 //
 // The wait is bounded: a lookup that never answers would otherwise keep every ad network from ever
 // starting in this run. Running out of time counts as a failed lookup (region Unknown).
@@ -12,7 +14,7 @@ namespace LumoraInteractive::Coinwell {
 
 class RegionLookupSettings {
  public:
-  static constexpr const char* kDefaultUrl = "https://adservice.google.com/getconfig/pubvendors";
+  static constexpr const char* kDefaultUrl = "http://127.0.0.1:8765/getconfig/pubvendors";
   static constexpr double kDefaultTimeoutSeconds = 15.0;
 
   [[nodiscard]] static const std::string& Url();

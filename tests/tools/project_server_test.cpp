@@ -18,8 +18,11 @@
 #include <vector>
 
 #include "project/fgl_initializer.h"
+#include "mediation/privacy/google_service_response.h"
+#include "mediation/privacy/region_lookup_settings.h"
 #include "project/shared_utils.h"
 #include "tools/project-server/import.h"
+#include "tools/project-server/region_lookup.h"
 #include "tools/project-server/service.h"
 #include "tools/project-server/store.h"
 
@@ -322,3 +325,30 @@ TEST_F(ProjectServerTest, ABadImportChangesNothing) {
 }
 
 }  // namespace
+
+// Development runs ask this server for the region, never a service outside the machine; the
+// game's own reader must take both answers.
+TEST(ProjectServerRegionLookup, AnswersBothRegionsInTheFormTheGameReads) {
+  using LumoraInteractive::Coinwell::EEARegionStatus;
+  for (const bool inEea : {false, true}) {
+    httplib::Server server;
+    project_server::InstallRegionLookup(server, inEea);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread thread([&server] { server.listen_after_bind(); });
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Get("/getconfig/pubvendors");
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(res);
+    const auto reply = LumoraInteractive::Coinwell::ReadRegionReply(res->body);
+    EXPECT_FALSE(reply.error.has_value());
+    EXPECT_EQ(reply.region, inEea ? EEARegionStatus::InEEA : EEARegionStatus::NotInEEA);
+  }
+}
+
+TEST(ProjectServerRegionLookup, TheGameAsksTheLocalServerByDefault) {
+  const std::string url = LumoraInteractive::Coinwell::RegionLookupSettings::kDefaultUrl;
+  EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+  EXPECT_NE(url.find("/getconfig/pubvendors"), std::string::npos) << url;
+}

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "tools/project-server/import.h"
+#include "tools/project-server/region_lookup.h"
 #include "tools/project-server/service.h"
 #include "tools/project-server/store.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   std::string listen = "127.0.0.1";
   int port = 8765;
   std::string portFile;
+  bool inEea = false;
   app.add_option("--db", dbFile, "The SQLite database file (created when missing)");
   app.add_option("--import", importDir, "Fill the database and media folder from this folder of JSON and media")
       ->check(CLI::ExistingDirectory);
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   app.add_option("--listen", listen, "Address to listen on");
   app.add_option("--port", port, "Port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
   app.add_option("--port-file", portFile, "Write the port to this file once listening");
+  app.add_flag("--eea", inEea, "Answer the region lookup as inside the EEA (the consent dialogue shows)");
   CLI11_PARSE(app, argc, argv);
   if (mediaDir.empty()) mediaDir = dbFile + ".media";
 
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   project_server::Install(server, *store, mediaDir, log);
+  project_server::InstallRegionLookup(server, inEea);
   const int bound = port == 0 ? server.bind_to_any_port(listen) : (server.bind_to_port(listen, port) ? port : -1);
   if (bound < 0) {
     std::cerr << "project-server: cannot listen on " << listen << ":" << port << std::endl;

@@ -7,6 +7,7 @@
 //   POST lumoraads/scripts/fetchcpproject.php   ProjectId Signature Platform Brand Category
 //   POST lumoraads/scripts/fetchcpadurl.php     ProjectId1..N Signature Platform Count
 //   GET  lumoraads/ads/<project>/<file>         a media file
+//   GET  getconfig/pubvendors                   the region lookup (region_lookup.h)
 //
 // Refusals are answered with status 200 and a text the game recognises as an error (it contains
 // "Invalid", "Sorry" or "mismatch"; never only "failed", which the game ignores for placements and
