@@ -157,6 +157,11 @@ bool WebService::Launch(WebRequest& request, const char* urlText, int hop) {
     return fail("Unsupported protocol \"" + scheme + "\": only http and https are allowed");
   }
   if (hop > 0 && t.scheme == "https" && scheme != "https") return fail("Redirect from https to http refused");
+  // A 307/308 re-sends the form. A form sent to this machine or over https may carry a credential
+  // (the project signature), so a redirect must not pass it on in the clear across the network.
+  if (hop > 0 && !t.postBody.empty() && scheme == "http" && !IsLoopbackHost(host) && IsLoopbackHost(t.host)) {
+    return fail("Redirect of a form to plain http on " + host + " refused");
+  }
   if (loopbackOnly && !IsLoopbackHost(host)) {
     return fail("Request to " + host + " refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)");
   }

@@ -346,6 +346,21 @@ TEST_F(WebRequestTest, RedirectsAreFollowedHopByHopUnderTheSameChecks) {
   EXPECT_EQ(server.requestCount("/loop"), 1u + WebService::kMaxRedirects);
 }
 
+// A form posted to this machine may carry the project signature: a 307 must not carry it on in the
+// clear to another host. (The refusal comes before the loopback guard's, so nothing leaves.)
+TEST_F(WebRequestTest, AFormIsNeverRedirectedFromLoopbackToPlainHttpElsewhere) {
+  server.ReplyWith("/keep", [](const testing_support::RecordedRequest&, httplib::Response& res) {
+    res.status = 307;
+    res.set_header("Location", "http://example.com/collect");
+  });
+  WebForm form;
+  form.AddField("Signature", "secret");
+  auto kept = WebRequest::Post(server.url("/keep"), form);
+  Run(*kept);
+  EXPECT_EQ(kept->result(), WebResult::ConnectionError);
+  EXPECT_EQ(kept->error(), "Redirect of a form to plain http on example.com refused");
+}
+
 // Awaits a GET, then a POST, recording what the routine saw and when.
 class Fetcher : public Component {
  public:
