@@ -18,7 +18,7 @@ void StaticBoxes(int count) {
   for (int i = 0; i < count; ++i) {
     GameObject* go = GameObject::Create("box");
     go->transform()->SetPosition({static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(i / 40) * 3.0f});
-    go->AddComponent<BoxCollider>()->size = {2.0f, 1.0f, 2.0f};
+    go->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 2.0f});
   }
 }
 
@@ -28,7 +28,7 @@ void BM_FixedStep_1000StaticBoxes_100DynamicSpheres(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     GameObject* go = GameObject::Create("ball");
     go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f, 2.0f + static_cast<float>(i / 10), 0.0f});
-    go->AddComponent<SphereCollider>()->radius = 0.4f;
+    go->AddComponent<SphereCollider>()->SetRadius(0.4f);
     go->AddComponent<Rigidbody>();
   }
   auto& physics = engine.Service<PhysicsService>();
@@ -44,13 +44,13 @@ void BM_TriggerPass_200Triggers(benchmark::State& state) {
     GameObject* zone = GameObject::Create("zone");
     zone->transform()->SetPosition(at);
     auto* box = zone->AddComponent<BoxCollider>();
-    box->size = {2.0f, 2.0f, 2.0f};
-    box->isTrigger = true;
+    box->SetSize({2.0f, 2.0f, 2.0f});
+    box->SetIsTrigger(true);
     // Every other zone has a kinematic body inside it.
     if (i % 2 == 0) {
       GameObject* visitor = GameObject::Create("visitor");
       visitor->transform()->SetPosition(at + glm::vec3(0.5f, 0.0f, 0.0f));
-      visitor->AddComponent<SphereCollider>()->radius = 0.5f;
+      visitor->AddComponent<SphereCollider>()->SetRadius(0.5f);
       visitor->AddComponent<Rigidbody>()->isKinematic = true;
     }
   }

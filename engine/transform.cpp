@@ -43,32 +43,66 @@ glm::vec3 ToEulerDegrees(const glm::quat& rotation) {
   return deg;
 }
 
+Transform::~Transform() {
+  if (observer_ != nullptr) {
+    Observer* o = observer_;
+    SetObserver(nullptr);
+    o->OnTransformDestroyed(*this);
+  }
+}
+
+void Transform::SetObserver(Observer* observer) {
+  if ((observer_ == nullptr) != (observer == nullptr)) observed_ += observer != nullptr ? 1 : -1;
+  observer_ = observer;
+}
+
+void Transform::Changed() {
+  if (observed_ == 0) return;
+  if (observer_ != nullptr) observer_->OnTransformChanged(*this);
+  for (Transform* child : children_) child->Changed();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& local) {
+  localPosition_ = local;
+  Changed();
+}
+
+void Transform::SetLocalRotation(const glm::quat& local) {
+  localRotation_ = local;
+  Changed();
+}
+
+void Transform::SetLocalScale(const glm::vec3& local) {
+  localScale_ = local;
+  Changed();
+}
+
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
 glm::vec3 Transform::position() const {
-  if (parent_ == nullptr) return localPosition;
-  return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f));
+  if (parent_ == nullptr) return localPosition_;
+  return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   if (parent_ == nullptr) {
-    localPosition = world;
+    SetLocalPosition(world);
     return;
   }
-  localPosition = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f));
+  SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.0f)));
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
-  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
   const glm::vec3 delta = worldPoint - position();
@@ -88,7 +122,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool inWorldSpace) {
   if (inWorldSpace) {
     SetRotation(q * rotation());
   } else {
-    localRotation = localRotation * q;
+    SetLocalRotation(localRotation_ * q);
   }
 }
 
@@ -146,10 +180,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
-                           parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
-                           parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+    localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
   }
+  // Whatever stayed, the parent chain changed: physics finds the collider's body again.
+  Changed();
   OnParentChanged(worldPositionStays);
   world.OnParentChanged(*gameObject());
 }

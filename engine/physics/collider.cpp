@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/physics/physics_records.h"
 #include "engine/physics/physics_service.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
@@ -44,11 +45,50 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() { Collider::OnDisable(); }
 
+void Collider::SettingsChanged() {
+  if (record_ != nullptr) record_->Touch();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  SettingsChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+  center_ = center;
+  SettingsChanged();
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+  size_ = size;
+  SettingsChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  SettingsChanged();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  SettingsChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  SettingsChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+  direction_ = direction;
+  SettingsChanged();
+}
+
 ColliderShape BoxCollider::ScaledShape(const glm::vec3& lossyScale) const {
   ColliderShape s;
   s.kind = ColliderKind::Box;
-  s.halfExtents = Abs(size * lossyScale) * 0.5f;
-  s.center = center * lossyScale;
+  s.halfExtents = Abs(size_ * lossyScale) * 0.5f;
+  s.center = center() * lossyScale;
   return s;
 }
 
@@ -56,14 +96,14 @@ ColliderShape SphereCollider::ScaledShape(const glm::vec3& lossyScale) const {
   const glm::vec3 a = Abs(lossyScale);
   ColliderShape s;
   s.kind = ColliderKind::Sphere;
-  s.radius = std::fabs(radius) * std::max({a.x, a.y, a.z});
-  s.center = center * lossyScale;
+  s.radius = std::fabs(radius_) * std::max({a.x, a.y, a.z});
+  s.center = center() * lossyScale;
   return s;
 }
 
 ColliderShape CapsuleCollider::ScaledShape(const glm::vec3& lossyScale) const {
   const glm::vec3 a = Abs(lossyScale);
-  const int axis = std::clamp(direction, 0, 2);
+  const int axis = std::clamp(direction_, 0, 2);
   float across = 0.0f;
   for (int i = 0; i < 3; ++i) {
     if (i != axis) across = std::max(across, a[i]);
@@ -71,9 +111,9 @@ ColliderShape CapsuleCollider::ScaledShape(const glm::vec3& lossyScale) const {
   ColliderShape s;
   s.kind = ColliderKind::Capsule;
   s.axis = axis;
-  s.radius = std::fabs(radius) * across;
-  s.cylinderHeight = std::max(std::fabs(height) * a[axis] - 2.0f * s.radius, 0.0f);
-  s.center = center * lossyScale;
+  s.radius = std::fabs(radius_) * across;
+  s.cylinderHeight = std::max(std::fabs(height_) * a[axis] - 2.0f * s.radius, 0.0f);
+  s.center = center() * lossyScale;
   return s;
 }
 

@@ -8,9 +8,10 @@
 // (and of the other side's Rigidbody object) after each fixed step, for pairs in which at least one
 // side belongs to a Rigidbody; ray casts pass through it.
 //
-// A collider takes part while it is enabled on an active object. Fields may be changed at any time;
-// the change reaches physics before the next fixed step or ray cast. A class derived from a collider
-// that overrides OnEnable, OnDisable or OnDestroy must call the base version.
+// A collider takes part while it is enabled on an active object. Its settings and its transform may be
+// changed at any time; the change reaches physics before the next fixed step or ray cast. The settings
+// are behind setters so that physics hears of each change and re-syncs only that collider. A class
+// derived from a collider that overrides OnEnable, OnDisable or OnDestroy must call the base version.
 
 #include <glm/glm.hpp>
 
@@ -42,8 +43,11 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;
-  glm::vec3 center{0.0f};  // local, in the transform's unscaled units before scaling
+  [[nodiscard]] bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger);
+  // Local, in the transform's unscaled units before scaling.
+  [[nodiscard]] const glm::vec3& center() const { return center_; }
+  void SetCenter(const glm::vec3& center);
 
   // The Rigidbody this collider moves with: the nearest enabled one on this object or above it.
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
@@ -55,30 +59,52 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+ protected:
+  // A setting changed: physics re-reads this collider before the next query or step.
+  void SettingsChanged();
+
  private:
   friend class PhysicsService;
   physics_detail::ColliderRecord* record_ = nullptr;  // set while physics knows the collider
+  bool isTrigger_ = false;
+  glm::vec3 center_{0.0f};
 };
 
 class BoxCollider : public Collider {
  public:
-  glm::vec3 size{1.0f};
+  [[nodiscard]] const glm::vec3& size() const { return size_; }
+  void SetSize(const glm::vec3& size);
   [[nodiscard]] ColliderShape ScaledShape(const glm::vec3& lossyScale) const override;
+
+ private:
+  glm::vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  [[nodiscard]] float radius() const { return radius_; }
+  void SetRadius(float radius);
   [[nodiscard]] ColliderShape ScaledShape(const glm::vec3& lossyScale) const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 // A capsule along one of the transform's axes; `height` is the whole length, caps included.
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0 = X, 1 = Y, 2 = Z
+  [[nodiscard]] float radius() const { return radius_; }
+  void SetRadius(float radius);
+  [[nodiscard]] float height() const { return height_; }
+  void SetHeight(float height);
+  [[nodiscard]] int direction() const { return direction_; }  // 0 = X, 1 = Y, 2 = Z
+  void SetDirection(int direction);
   [[nodiscard]] ColliderShape ScaledShape(const glm::vec3& lossyScale) const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  int direction_ = 1;
 };
 
 }  // namespace engine

@@ -55,6 +55,16 @@ struct ColliderRecord {
   glm::vec3 lastPos{0.0f};
   glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool posed = false;
+  // Changed since the last sync: waiting in the service's queue. Only queued colliders are synced,
+  // so a query costs by what changed, not by the size of the scene.
+  bool queued = false;
+  std::vector<ColliderRecord*>* queue = nullptr;
+
+  void Touch() {
+    if (queued) return;
+    queued = true;
+    queue->push_back(this);
+  }
 };
 
 struct BodyRecord {

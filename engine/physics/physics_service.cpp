@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,39 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& d) {
 }
 
 glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-         glm::scale(glm::mat4(1.0f), t.localScale);
+  return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+// The colliders on one transform, told when it (or anything above it) moves, scales or is re-parented.
+struct TransformWatch final : Transform::Observer {
+  Transform* transform = nullptr;  // cleared when the transform is freed first
+  std::vector<ColliderRecord*> colliders;
+
+  void OnTransformChanged(Transform& /*t*/) override {
+    for (ColliderRecord* r : colliders) r->Touch();
+  }
+  void OnTransformDestroyed(Transform& /*t*/) override { transform = nullptr; }
+};
+
+// A collider of a destroyed object blocks nothing from the moment it is destroyed, although it
+// leaves the world only when its OnDisable runs at the end of the frame.
+bool Gone(const btBroadphaseProxy* proxy) {
+  const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (obj->getUserIndex() != kColliderTag) return false;
+  return !static_cast<const ColliderRecord*>(obj->getUserPointer())->collider->IsAlive();
+}
+
+void NearUnlessGone(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  if (Gone(pair.m_pProxy0) || Gone(pair.m_pProxy1)) {
+    if (pair.m_algorithm != nullptr) {
+      btManifoldArray manifolds;
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 struct Pair {
@@ -141,14 +173,19 @@ struct PhysicsService::Impl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<Pair> pairs;  // overlapping after the last trigger pass, sorted
-  bool resolveAll = true;   // a body came or went: every collider looks for its body again
+  std::vector<ColliderRecord*> changed;  // colliders to sync: their settings or transforms changed
+  std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
 
   Impl() {
     // Only what moves has its bounds refreshed at each step; code-moved colliders refresh their own.
     world.setForceUpdateAllAabbs(false);
+    dispatcher.setNearCallback(NearUnlessGone);
   }
 
   ~Impl() {
+    for (auto& [t, w] : watches) {
+      if (w->transform != nullptr) w->transform->SetObserver(nullptr);
+    }
     for (auto& r : colliders) {
       Leave(*r);
       r->collider->record_ = nullptr;
@@ -173,8 +210,44 @@ struct PhysicsService::Impl {
     r->object->setUserPointer(r.get());
     // Query objects never simulate; their bounds are refreshed when they move.
     r->object->setActivationState(ISLAND_SLEEPING);
+    r->queue = &changed;
+    Watch(*r);
+    r->Touch();
     c.record_ = r.get();
     colliders.push_back(std::move(r));
+  }
+
+  void Watch(ColliderRecord& r) {
+    Transform* t = r.collider->transform();
+    std::unique_ptr<TransformWatch>& w = watches[t];
+    if (!w) w = std::make_unique<TransformWatch>();
+    if (w->transform != t) {
+      // New, or left from a transform freed before its colliders were removed.
+      w->transform = t;
+      t->SetObserver(w.get());
+    }
+    w->colliders.push_back(&r);
+  }
+
+  void Unwatch(ColliderRecord& r) {
+    const auto it = watches.find(r.transform);
+    if (it == watches.end()) return;
+    TransformWatch& w = *it->second;
+    std::erase(w.colliders, &r);
+    if (!w.colliders.empty()) return;
+    if (w.transform != nullptr) w.transform->SetObserver(nullptr);
+    watches.erase(it);
+  }
+
+  // Every collider at or below `t` looks for its body again (one came or went up there).
+  void ResolveBelow(Transform& t) {
+    if (auto* w = dynamic_cast<TransformWatch*>(t.observer())) {
+      for (ColliderRecord* r : w->colliders) {
+        r->resolve = true;
+        r->Touch();
+      }
+    }
+    for (int i = 0; i < t.childCount(); ++i) ResolveBelow(*t.GetChild(i));
   }
 
   void RemoveCollider(Collider& c) {
@@ -187,6 +260,8 @@ struct PhysicsService::Impl {
     }
     const std::uint64_t id = r->id;
     std::erase_if(pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+    if (r->queued) std::erase(changed, r);
+    Unwatch(*r);
     c.record_ = nullptr;
     SwapRemove(colliders, r);
   }
@@ -206,7 +281,7 @@ struct PhysicsService::Impl {
     b->body->setAngularVelocity(ToBt(rb.angularVelocity_));
     rb.record_ = b.get();
     bodies.push_back(std::move(b));
-    resolveAll = true;
+    ResolveBelow(*rb.transform());
   }
 
   void RemoveBody(Rigidbody& rb) {
@@ -251,9 +326,9 @@ struct PhysicsService::Impl {
       r->body = nullptr;
       r->readd = true;
       r->resolve = true;
+      r->Touch();
     }
     b.colliders.clear();
-    resolveAll = true;
   }
 
   void RebuildBody(BodyRecord& b) {
@@ -332,11 +407,10 @@ struct PhysicsService::Impl {
 
   // --- transforms to physics ------------------------------------------------------------------
 
+  // Before a step: every body (the cost follows the bodies), then the colliders that changed.
   void Sync() {
     for (auto& b : bodies) SyncBody(*b);
-    const bool all = resolveAll;
-    resolveAll = false;
-    for (auto& r : colliders) SyncCollider(*r, all);
+    SyncChangedColliders();
     for (auto& bp : bodies) {
       BodyRecord& b = *bp;
       if (b.dead) continue;
@@ -348,9 +422,26 @@ struct PhysicsService::Impl {
     }
   }
 
+  // Only what a ray can hit: the colliders whose settings or transforms changed since the last sync.
+  void SyncChangedColliders() {
+    while (!changed.empty()) {
+      std::vector<ColliderRecord*> batch;
+      batch.swap(changed);
+      for (ColliderRecord* r : batch) r->queued = false;
+      for (ColliderRecord* r : batch) {
+        // A record removed by an earlier one's sync is no longer in the batch's hands.
+        if (r->collider->record_ == r) SyncCollider(*r, false);
+      }
+    }
+  }
+
   void SyncBody(BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     if (b.dead) return;
+    // A collider destroyed on a live body leaves the body's shape now, not at the end of the frame.
+    for (ColliderRecord* r : b.colliders) {
+      if (!r->collider->IsAlive()) r->Touch();
+    }
     if (!rb.IsAlive()) {
       // Destroyed: gone from physics now, although OnDisable comes only at the end of the frame.
       b.dead = true;
@@ -358,6 +449,7 @@ struct PhysicsService::Impl {
       return;
     }
     Transform* t = rb.transform();
+    const bool swept = b.movePosition || b.moveRotation;
     if (b.movePosition) t->SetPosition(*std::exchange(b.movePosition, std::nullopt));
     if (b.moveRotation) t->SetRotation(*std::exchange(b.moveRotation, std::nullopt));
     const glm::vec3 pos = t->position();
@@ -365,8 +457,10 @@ struct PhysicsService::Impl {
     if (b.posed && pos == b.lastPos && rot == b.lastRot) return;
     const btTransform pose = Pose(pos, glm::normalize(rot)) * b.offset;
     b.body->setWorldTransform(pose);
-    // A kinematic body keeps its previous pose as the start of the step, so Bullet sees its motion.
-    if (!b.posed || !rb.isKinematic) b.body->setInterpolationWorldTransform(pose);
+    // A kinematic body moved by MovePosition/MoveRotation keeps its previous pose as the start of the
+    // step, so Bullet sees the motion and the body pushes what it meets. Set through its transform, it
+    // teleports: no motion, nothing flung.
+    if (!b.posed || !rb.isKinematic || !swept) b.body->setInterpolationWorldTransform(pose);
     b.lastPos = pos;
     b.lastRot = rot;
     b.posed = true;
@@ -393,7 +487,7 @@ struct PhysicsService::Impl {
     glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
     for (const Transform* t = r.transform; t != nullptr && t != bodyT; t = t->parent()) {
       m = LocalMatrix(*t) * m;
-      q = t->localRotation * q;
+      q = t->localRotation() * q;
     }
     q = glm::normalize(q);
     const glm::vec3 p = glm::vec3(m[3]) * bodyT->lossyScale() + q * r.desc.center;
@@ -433,8 +527,8 @@ struct PhysicsService::Impl {
       r.built = true;
       r.readd = true;
     }
-    if (c.isTrigger != r.trigger) {
-      r.trigger = c.isTrigger;
+    if (c.isTrigger() != r.trigger) {
+      r.trigger = c.isTrigger();
       r.readd = true;
     }
     if (r.body != nullptr) {
@@ -509,33 +603,41 @@ struct PhysicsService::Impl {
     return overlap.overlapping;
   }
 
-  static bool Present(const Collider* c) { return c != nullptr && c->record_ != nullptr && c->record_->inWorld; }
+  static bool Present(const Collider* c) {
+    return c != nullptr && c->IsAlive() && c->record_ != nullptr && c->record_->inWorld;
+  }
 
+  // Pairs are looked for from the colliders of bodies only: a pair counts only when one side has a
+  // body, so the static triggers of the scene cost nothing until a body comes near them.
   void UpdateTriggers() {
     std::vector<Pair> current;
     std::vector<ColliderRecord*> candidates;
     CandidateCollector collect;
     collect.out = &candidates;
-    for (auto& rp : colliders) {
-      ColliderRecord& r = *rp;
-      if (!r.trigger || !r.inWorld || !r.collider->IsAlive()) continue;
-      btVector3 lo, hi;
-      r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
-      candidates.clear();
-      broadphase.aabbTest(lo, hi, collect);
-      for (ColliderRecord* o : candidates) {
-        if (o == &r || !o->inWorld || !o->collider->IsAlive()) continue;
-        if (o->trigger && o->id < r.id) continue;  // that trigger finds this pair itself
-        if (r.body == nullptr && o->body == nullptr) continue;
-        if (r.body != nullptr && r.body == o->body) continue;
-        if (o->collider->gameObject() == r.collider->gameObject()) continue;
-        if (!Overlapping(r, *o)) continue;
-        Pair p;
-        p.lo = std::min(r.id, o->id);
-        p.hi = std::max(r.id, o->id);
-        p.first = r.collider;
-        p.second = o->collider;
-        current.push_back(std::move(p));
+    for (auto& bp : bodies) {
+      if (bp->dead) continue;
+      for (ColliderRecord* rp : bp->colliders) {
+        ColliderRecord& r = *rp;
+        if (!r.inWorld || !r.collider->IsAlive()) continue;
+        btVector3 lo, hi;
+        r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
+        candidates.clear();
+        broadphase.aabbTest(lo, hi, collect);
+        for (ColliderRecord* o : candidates) {
+          if (!r.trigger && !o->trigger) continue;
+          if (o->body == r.body || !o->inWorld || !o->collider->IsAlive()) continue;
+          if (o->body != nullptr && o->id < r.id) continue;  // that body's collider finds this pair itself
+          if (o->collider->gameObject() == r.collider->gameObject()) continue;
+          if (!Overlapping(r, *o)) continue;
+          // The trigger side first (of two triggers, the older), as deliveries have always come.
+          const bool rFirst = r.trigger && (!o->trigger || r.id < o->id);
+          Pair p;
+          p.lo = std::min(r.id, o->id);
+          p.hi = std::max(r.id, o->id);
+          p.first = rFirst ? r.collider : o->collider;
+          p.second = rFirst ? o->collider : r.collider;
+          current.push_back(std::move(p));
+        }
       }
     }
     std::sort(current.begin(), current.end(), [](const Pair& a, const Pair& b) { return a.Before(b); });
@@ -605,7 +707,7 @@ struct PhysicsService::Impl {
                                     int layerMask) {
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
-    Sync();
+    SyncChangedColliders();
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);

@@ -110,7 +110,7 @@ void RectTransform::Sync() const {
     const_cast<RectTransform*>(this)->LayoutSelf();
     return;
   }
-  const glm::vec2 now(localPosition);
+  const glm::vec2 now(localPosition());
   if (now == laidOutAt_) return;
   const glm::vec2 moved = now - laidOutAt_;
   offsetMin_ += moved;
@@ -140,15 +140,14 @@ void RectTransform::LayoutSelf() {
   const glm::vec2 mx = p.min() + anchorMax_ * p.size() + offsetMax_;
   size_ = mx - mn;
   glm::vec2 at = mn + pivot_ * size_;
-  const glm::vec2 placed(localPosition);
+  const glm::vec2 placed(localPosition());
   if (first && !canvasRoot && placed != glm::vec2(0.0f)) {
     // Placed through the Transform before the layout was ever read: that place wins.
     offsetMin_ += placed - at;
     offsetMax_ += placed - at;
     at = placed;
   }
-  localPosition.x = at.x;
-  localPosition.y = at.y;
+  SetLocalPosition({at.x, at.y, localPosition().z});
   laidOutAt_ = at;
 }
 
@@ -166,7 +165,7 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
   }
   // Transform kept the pivot's world place; keep the size too and re-express both as offsets.
   const Rect p = ParentRect();
-  const glm::vec2 at(localPosition);
+  const glm::vec2 at(localPosition());
   const glm::vec2 mn = at - pivot_ * size_;
   offsetMin_ = mn - (p.min() + anchorMin_ * p.size());
   offsetMax_ = mn + size_ - (p.min() + anchorMax_ * p.size());

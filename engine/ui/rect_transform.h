@@ -8,7 +8,7 @@
 // The Transform's localPosition is the pivot's place relative to the parent's pivot, so position()
 // of a UI element is its pivot in canvas pixels (origin at the canvas's lower-left, y up). The two
 // views stay in step: the layout setters below move localPosition (and re-lay out the children at
-// once), and moving the element through the Transform (SetPosition, localPosition, Translate) shifts
+// once), and moving the element through the Transform (SetPosition, SetLocalPosition, Translate) shifts
 // its offsets, picked up by the next call on the RectTransform.
 //
 // A rect whose parent is not a RectTransform is laid out in the rectangle from (0,0) to the screen

@@ -198,10 +198,10 @@ TEST_F(LifecycleTest, PrefabInstancesWakeInsideInstantiate) {
 
 TEST_F(LifecycleTest, TransformHierarchyKeepsWorldPoseWhenAsked) {
   GameObject* parent = GameObject::Create("parent");
-  parent->transform()->localPosition = {10, 0, 0};
+  parent->transform()->SetLocalPosition({10, 0, 0});
   parent->transform()->SetEulerAngles({0, 90, 0});
   GameObject* child = GameObject::Create("child");
-  child->transform()->localPosition = {0, 0, 5};
+  child->transform()->SetLocalPosition({0, 0, 5});
   child->transform()->SetParent(parent->transform(), true);
   const glm::vec3 p = child->transform()->position();
   EXPECT_NEAR(p.x, 0, 1e-4);

@@ -62,15 +62,15 @@ class PhysicsTest : public testing_support::EngineTest {
 
   static BoxCollider* AddBox(GameObject* go, const glm::vec3& size, bool trigger = false) {
     auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return box;
   }
 
   static SphereCollider* AddSphere(GameObject* go, float radius, bool trigger = false) {
     auto* sphere = go->AddComponent<SphereCollider>();
-    sphere->radius = radius;
-    sphere->isTrigger = trigger;
+    sphere->SetRadius(radius);
+    sphere->SetIsTrigger(trigger);
     return sphere;
   }
 
@@ -115,9 +115,9 @@ TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
   }
   if (c.capsule) {
     auto* capsule = part->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.5f;
-    capsule->height = 2.0f;
-    capsule->isTrigger = c.triggerOnMover;
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(2.0f);
+    capsule->SetIsTrigger(c.triggerOnMover);
   } else {
     AddSphere(part, 0.5f, c.triggerOnMover);
   }
@@ -223,6 +223,32 @@ TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherSideStopsItsDelivery) {
   EXPECT_EQ(TakeEvents(), std::vector<std::string>{});
 }
 
+// A resting body and scenery moved by code: the pair comes and goes with the scenery alone.
+TEST_F(PhysicsTest, SceneryMovedByCodeReportsAgainstARestingBody) {
+  for (const bool triggerOnBody : {false, true}) {
+    SCOPED_TRACE(triggerOnBody ? "solid scenery through the body's trigger" : "trigger scenery over a solid body");
+    GameObject* zone = Place("zone", {-3, 0, 0});
+    AddBox(zone, {2, 2, 2}, !triggerOnBody);
+    zone->AddComponent<TriggerLog>();
+    GameObject* body = Place("body", {0, 0, 0}, BodyKind::Kinematic);
+    AddSphere(body, 0.5f, triggerOnBody);
+    body->AddComponent<TriggerLog>();
+    struct Row {
+      float x;
+      const char* kind;
+    };
+    const Row rows[] = {{-3, nullptr}, {-1, "Enter"}, {0, "Stay"}, {2, "Exit"}, {3, nullptr}};
+    for (const Row& row : rows) {
+      SCOPED_TRACE("zone at x = " + std::to_string(row.x));
+      zone->transform()->SetPosition({row.x, 0, 0});
+      Step(1, kFixed);
+      EXPECT_EQ(TakeEvents(), row.kind != nullptr ? Both(row.kind, "zone", "body") : std::vector<std::string>{});
+    }
+    DestroyImmediate(zone);
+    DestroyImmediate(body);
+  }
+}
+
 // --- which pairs report -------------------------------------------------------------------------
 
 struct PairCase {
@@ -259,7 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"StaticTriggerDynamicSolid", BodyKind::None, true, BodyKind::Dynamic, false, true},
                     PairCase{"KinematicTriggerStaticSolid", BodyKind::Kinematic, true, BodyKind::None, false, true},
                     PairCase{"KinematicTriggerStaticTrigger", BodyKind::Kinematic, true, BodyKind::None, true, true},
-                    PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false}),
+                    PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false},
+                    // Both sides have a body, so both look for the pair: it still reports once.
+                    PairCase{"KinematicTriggerDynamicSolid", BodyKind::Kinematic, true, BodyKind::Dynamic, false, true},
+                    PairCase{"KinematicTriggerKinematicTrigger", BodyKind::Kinematic, true, BodyKind::Kinematic, true,
+                             true},
+                    PairCase{"KinematicSolidDynamicSolid", BodyKind::Kinematic, false, BodyKind::Dynamic, false, false}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // --- exact overlap of shapes --------------------------------------------------------------------
@@ -392,9 +423,9 @@ TEST_F(PhysicsTest, RayIgnoresTheColliderItStartsInside) {
       {"capsule along the ray",
        [](GameObject* go) {
          auto* capsule = go->AddComponent<CapsuleCollider>();
-         capsule->radius = 0.5f;
-         capsule->height = 3.0f;
-         capsule->direction = 2;
+         capsule->SetRadius(0.5f);
+         capsule->SetHeight(3.0f);
+         capsule->SetDirection(2);
        },
        1.2f},
   };
@@ -417,12 +448,26 @@ TEST_F(PhysicsTest, RayIgnoresTheColliderItStartsInside) {
 TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
   struct Row {
     const char* name;
-    glm::vec3 start;
+    glm::vec3 start;  // local to a parent at (0, 0, 5) when onChild
     BodyKind body;
     std::function<void(GameObject*)> change;
     bool hit;
+    bool onChild = false;
   };
   const Row rows[] = {
+      {"local position set onto the ray", {3, 0, 5}, BodyKind::None,
+       [](GameObject* g) { g->transform()->SetLocalPosition({0, 0, 5}); }, true},
+      {"parent moved onto the ray", {3, 0, 0}, BodyKind::None,
+       [](GameObject* g) { g->transform()->parent()->SetPosition({-3, 0, 5}); }, true, true},
+      {"parent turned onto the ray", {3, 0, 0}, BodyKind::None,
+       [](GameObject* g) { g->transform()->parent()->SetEulerAngles({0, 90, 0}); }, true, true},
+      {"re-parented onto the ray", {3, 0, 0}, BodyKind::None,
+       [](GameObject* g) {
+         GameObject* anchor = GameObject::Create("anchor");
+         anchor->transform()->SetPosition({-3, 0, 5});
+         g->transform()->SetParent(anchor->transform(), false);
+       },
+       true},
       {"moved onto the ray", {3, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({0, 0, 5}); },
        true},
       {"kinematic body moved onto the ray", {3, 0, 5}, BodyKind::Kinematic,
@@ -430,9 +475,9 @@ TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
       {"moved off the ray", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({3, 0, 5}); },
        false},
       {"grown onto the ray", {0.8f, 0, 5}, BodyKind::None,
-       [](GameObject* g) { g->GetComponent<BoxCollider>()->size = {2, 1, 1}; }, true},
+       [](GameObject* g) { g->GetComponent<BoxCollider>()->SetSize({2, 1, 1}); }, true},
       {"scaled onto the ray", {0.8f, 0, 5}, BodyKind::None,
-       [](GameObject* g) { g->transform()->localScale = {2, 1, 1}; }, true},
+       [](GameObject* g) { g->transform()->SetLocalScale({2, 1, 1}); }, true},
       {"destroyed", {0, 0, 5}, BodyKind::None, [](GameObject* g) { Destroy(g); }, false},
       {"deactivated", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->SetActive(false); }, false},
       {"collider disabled", {0, 0, 5}, BodyKind::Dynamic,
@@ -441,6 +486,10 @@ TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     GameObject* box = Place("box", row.start, row.body);
+    if (row.onChild) {
+      GameObject* parent = Place("parent", {0, 0, 5});
+      box->transform()->SetParent(parent->transform(), false);
+    }
     AddBox(box, {1, 1, 1});
     const Ref<GameObject> boxRef = box;
     Step(1, kFixed);
@@ -451,6 +500,8 @@ TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
       std::optional<RaycastHit> hit;
       void Update() override {
         if (!change) return;
+        // A cast before the change has just synced everything: the change must still reach the next.
+        (void)Physics::Raycast({0, 0, 0}, {0, 0, 1});
         change(target.get());
         change = nullptr;
         hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
@@ -542,7 +593,7 @@ TEST_F(PhysicsTest, ABodyOfSeveralCollidersRestsOnItsLowestOne) {
   GameObject* crate = Place("crate", {0, 3, 0});
   AddBox(crate, {1, 1, 1});
   GameObject* foot = GameObject::Create("foot", crate->transform());
-  foot->transform()->localPosition = {0, -1, 0};
+  foot->transform()->SetLocalPosition({0, -1, 0});
   AddBox(foot, {1, 1, 1});
   crate->AddComponent<Rigidbody>()->freezeRotation = true;
 
@@ -573,6 +624,73 @@ TEST_F(PhysicsTest, MovingADynamicBodyByCodePlacesItThere) {
   EXPECT_NEAR(ball->transform()->position().x, 5.02f, 1e-5f);
   EXPECT_FLOAT_EQ(ball->transform()->position().y, 2.0f);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
+}
+
+// Setting a kinematic body's transform teleports it: whatever it lands against is pushed out of the
+// overlap, never flung by a velocity made of the jump.
+TEST_F(PhysicsTest, AKinematicBodyPlacedByCodeFlingsNothing) {
+  struct Row {
+    const char* name;
+    glm::vec3 neighbourAt;  // a dynamic crate resting on the floor
+    glm::vec3 neighbourSize;
+    glm::vec3 from, to;  // the kinematic box's jump
+    glm::vec3 size;
+  };
+  const Row rows[] = {
+      {"platform raised under a resting sphere", {0, 0.5f, 0}, {0, 0, 0}, {0, -100, 0}, {0, 0, 0}, {4, 0.2f, 4}},
+      {"59 m sideways next to a crate", {1, 0.5f, 0}, {1, 1, 1}, {-59, 0.5f, 0}, {0.05f, 0.5f, 0}, {1, 1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* floor = Place("floor", {0, -0.5f, 0});
+    AddBox(floor, {40, 1, 40});
+    GameObject* neighbour = Place("neighbour", row.neighbourAt, BodyKind::Dynamic);
+    if (row.neighbourSize == glm::vec3(0.0f)) {
+      AddSphere(neighbour, 0.5f);
+    } else {
+      AddBox(neighbour, row.neighbourSize);
+    }
+    auto* rb = neighbour->GetComponent<Rigidbody>();
+    rb->useGravity = true;
+    GameObject* mover = Place("mover", row.from, BodyKind::Kinematic);
+    AddBox(mover, row.size);
+    Step(10, kFixed);
+    ASSERT_LT(glm::length(rb->velocity()), 0.1f);
+
+    mover->transform()->SetPosition(row.to);
+    float fastest = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+      Step(1, kFixed);
+      fastest = std::max(fastest, glm::length(rb->velocity()));
+      EXPECT_LT(glm::length(mover->GetComponent<Rigidbody>()->velocity()), 1e-3f);
+    }
+    EXPECT_LT(fastest, 5.0f);
+    EXPECT_LT(glm::distance(neighbour->transform()->position(), row.neighbourAt), 1.0f);
+    DestroyImmediate(floor);
+    DestroyImmediate(neighbour);
+    DestroyImmediate(mover);
+  }
+}
+
+TEST_F(PhysicsTest, MovePositionSweepsAKinematicBodyAndPushes) {
+  AddBox(Place("floor", {0, -0.5f, 0}), {40, 1, 40});
+  GameObject* crate = Place("crate", {0, 0.5f, 0}, BodyKind::Dynamic);
+  AddBox(crate, {1, 1, 1});
+  crate->GetComponent<Rigidbody>()->useGravity = true;
+  GameObject* pusher = Place("pusher", {-2, 0.5f, 0}, BodyKind::Kinematic);
+  AddBox(pusher, {1, 1, 1});
+  auto* rb = pusher->GetComponent<Rigidbody>();
+  Step(5, kFixed);
+
+  // 5 m/s along +X for 0.6 s: the pusher reaches the crate after 0.2 s and shoves it 2 m on.
+  for (int i = 1; i <= 30; ++i) {
+    rb->MovePosition({-2.0f + 0.1f * static_cast<float>(i), 0.5f, 0});
+    Step(1, kFixed);
+    EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);
+  }
+  EXPECT_NEAR(pusher->transform()->position().x, 1.0f, 1e-4f);
+  EXPECT_GT(crate->transform()->position().x, 1.8f);
+  EXPECT_GT(crate->GetComponent<Rigidbody>()->velocity().x, 3.0f);
 }
 
 TEST_F(PhysicsTest, LayerNames) {

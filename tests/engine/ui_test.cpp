@@ -557,7 +557,7 @@ TEST_F(UiTest, UiImageSpriteReachesTheDrawListWithItsTextureRect) {
 
 TEST_F(UiTest, UiLineRendererPointsInWorldOrLocalSpace) {
   GameObject* go = GameObject::Create("Rope");
-  go->transform()->localPosition = {10, 0, 0};
+  go->transform()->SetLocalPosition({10, 0, 0});
   auto* line = go->AddComponent<LineRenderer>();
   line->SetPositionCount(2);
   line->SetPosition(1, {0, 5, 0});
