@@ -1,7 +1,16 @@
-// Physics costs: a fixed step over a scene of static scenery and falling bodies, the trigger pass,
-// and a ray cast (which first brings code-moved transforms up to date).
+// Physics costs: a fixed step over a scene of static scenery and falling bodies, the trigger pass
+// (beside a naive loop testing every body against every trigger), a ray cast as the scenery grows,
+// and the twins of the peer's physics workloads (bench/peer/godot/workloads/triggers.gd, rays.gd),
+// which `make bench-peer` runs side by side.
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/peer/peer_scene.h"
+#include "engine/log.h"
+#include "engine/physics/overlap.h"
+#include "engine/physics/physics.h"
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -61,9 +70,10 @@ void BM_TriggerPass_200Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerPass_200Triggers)->Unit(benchmark::kMicrosecond);
 
-void BM_Raycast_1000StaticBoxes(benchmark::State& state) {
+// One ray as the static scenery grows: its cost must not follow the scene's size.
+void BM_Raycast_StaticBoxes(benchmark::State& state) {
   Engine engine;
-  StaticBoxes(1000);
+  StaticBoxes(static_cast<int>(state.range(0)));
   auto& physics = engine.Service<PhysicsService>();
   physics.FixedStep();
   float x = 0.0f;
@@ -72,7 +82,138 @@ void BM_Raycast_1000StaticBoxes(benchmark::State& state) {
     benchmark::DoNotOptimize(physics.Raycast({x, 5.0f, 10.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0));
   }
 }
-BENCHMARK(BM_Raycast_1000StaticBoxes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast_StaticBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// --- the peer's trigger scene -----------------------------------------------------------------
+
+using namespace peer_twin;
+
+class EnterCounter : public Component {
+ public:
+  static inline long long entered = 0;
+  void OnTriggerEnter(Collider& /*other*/) override { ++entered; }
+};
+
+// Moves every body along +X each fixed step, then casts its rays straight down through them.
+class Crossing : public Component {
+ public:
+  std::vector<Transform*> bodies;
+  int rays = 0;
+  long long hits = 0;
+
+  void FixedUpdate() override {
+    const float span = static_cast<float>(kColumns) * kSpacing;
+    for (Transform* t : bodies) {
+      glm::vec3 p = t->position();
+      p.x += kSpeed * kFrame;
+      if (p.x >= span) p.x -= span;
+      t->SetPosition(p);
+    }
+    const glm::vec3 up(0.0f, 10.0f, 0.0f);
+    for (int i = 0; i < rays; ++i) {
+      const glm::vec3 p = bodies[static_cast<std::size_t>(i % kBodies)]->position();
+      if (Physics::Raycast(p + up, -up, 20.0f)) ++hits;
+    }
+  }
+};
+
+struct TriggerScene {
+  std::vector<Collider*> triggers;
+  std::vector<Collider*> bodies;
+  Crossing* crossing = nullptr;
+};
+
+TriggerScene BuildTriggerScene(int triggers, int rays) {
+  TriggerScene scene;
+  const int rows = (triggers + kColumns - 1) / kColumns;
+  for (int i = 0; i < triggers; ++i) {
+    GameObject* zone = GameObject::Create("zone");
+    zone->transform()->SetPosition(
+        {static_cast<float>(i % kColumns) * kSpacing, 0.0f, static_cast<float>(i / kColumns) * kSpacing});
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->SetRadius(kTriggerRadius);
+    sphere->SetIsTrigger(true);
+    zone->AddComponent<EnterCounter>();
+    scene.triggers.push_back(sphere);
+  }
+  scene.crossing = GameObject::Create("crossing")->AddComponent<Crossing>();
+  scene.crossing->rays = rays;
+  const int perRow = (kBodies + rows - 1) / rows;
+  for (int k = 0; k < kBodies; ++k) {
+    GameObject* body = GameObject::Create("body");
+    body->transform()->SetPosition({static_cast<float>(k / rows) * (static_cast<float>(kColumns) * kSpacing / perRow),
+                                    0.0f, static_cast<float>(k % rows) * kSpacing});
+    auto* sphere = body->AddComponent<SphereCollider>();
+    sphere->SetRadius(kBodyRadius);
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    scene.crossing->bodies.push_back(body->transform());
+    scene.bodies.push_back(sphere);
+  }
+  return scene;
+}
+
+void RunTriggerTwin(benchmark::State& state, int rays) {
+  Log::SetEchoToStderr(false);
+  Engine engine;
+  EnterCounter::entered = 0;
+  const TriggerScene scene = BuildTriggerScene(static_cast<int>(state.range(0)), rays);
+  RunFrames(state, engine);
+  state.counters["entered"] = static_cast<double>(EnterCounter::entered);
+  state.counters["hits_per_frame"] =
+      static_cast<double>(scene.crossing->hits) / static_cast<double>(state.iterations() + kWarmupFrames);
+}
+
+void BM_PeerTwin_Triggers(benchmark::State& state) { RunTriggerTwin(state, 0); }
+BENCHMARK(BM_PeerTwin_Triggers)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PeerTwin_TriggersAndRays(benchmark::State& state) { RunTriggerTwin(state, 1000); }
+BENCHMARK(BM_PeerTwin_TriggersAndRays)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The trigger pass alone on that scene, and what it must not be slower than: every body tested
+// against every trigger.
+void BM_TriggerPass_100Bodies(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  Engine engine;
+  BuildTriggerScene(static_cast<int>(state.range(0)), 0);
+  for (int i = 0; i < kWarmupFrames; ++i) engine.Step(kFrame);
+  auto& physics = engine.Service<PhysicsService>();
+  for (auto _ : state) physics.UpdateTriggers();
+  state.counters["pairs"] = static_cast<double>(physics.triggerPairCount());
+}
+BENCHMARK(BM_TriggerPass_100Bodies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_TriggerNaiveLoop_100Bodies(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  Engine engine;
+  const TriggerScene scene = BuildTriggerScene(static_cast<int>(state.range(0)), 0);
+  for (int i = 0; i < kWarmupFrames; ++i) engine.Step(kFrame);
+  struct Placed {
+    ColliderShape shape;
+    physics_detail::ShapePose pose;
+  };
+  auto place = [](const Collider* c) {
+    const Transform* t = c->transform();
+    const glm::quat q = t->rotation();
+    return Placed{c->WorldShape(), {t->position() + q * c->WorldShape().center, q}};
+  };
+  std::size_t pairs = 0;
+  for (auto _ : state) {
+    std::vector<Placed> triggers, bodies;
+    for (const Collider* c : scene.triggers) triggers.push_back(place(c));
+    for (const Collider* c : scene.bodies) bodies.push_back(place(c));
+    pairs = 0;
+    for (const Placed& b : bodies) {
+      for (const Placed& t : triggers) {
+        if (physics_detail::Overlap(t.shape, t.pose, b.shape, b.pose).value_or(false)) ++pairs;
+      }
+    }
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_TriggerNaiveLoop_100Bodies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

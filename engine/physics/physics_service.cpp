@@ -175,6 +175,7 @@ struct PhysicsService::Impl {
   std::vector<Pair> pairs;  // overlapping after the last trigger pass, sorted
   std::vector<ColliderRecord*> changed;  // colliders to sync: their settings or transforms changed
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
+  std::size_t enteredSinceBalance = 0;
 
   Impl() {
     // Only what moves has its bounds refreshed at each step; code-moved colliders refresh their own.
@@ -301,6 +302,19 @@ struct PhysicsService::Impl {
     const int mask = (!r.trigger && r.body == nullptr) ? kBodyGroup : 0;
     world.addCollisionObject(r.object.get(), group, mask);
     r.inWorld = true;
+    ++enteredSinceBalance;
+  }
+
+  // Objects enter the broadphase one at a time, in the order the scene builds them (a grid of
+  // scenery row by row), and the broadphase moves those that stay put into its tree of still objects
+  // one at a time again; such a tree can be lopsided enough that a query visits a good part of it.
+  // After a large batch of arrivals, let them settle into that tree (two broadphase passes: one per
+  // stage) and rebuild both trees top-down, so queries stay logarithmic in the size of the scene.
+  void BalanceAfterArrivals() {
+    if (enteredSinceBalance < 64 || enteredSinceBalance * 4 < colliders.size()) return;
+    enteredSinceBalance = 0;
+    for (int pass = 0; pass < 2; ++pass) broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.optimize();
   }
 
   void Leave(ColliderRecord& r) {
@@ -433,6 +447,7 @@ struct PhysicsService::Impl {
         if (r->collider->record_ == r) SyncCollider(*r, false);
       }
     }
+    BalanceAfterArrivals();
   }
 
   void SyncBody(BodyRecord& b) {
