@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(shell nproc)
 
-.PHONY: play test deps configure build format bench clean
+.PHONY: play test deps configure build format bench bench-peer clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The engine beside a peer engine on the same workloads (bench/peer): ratios per workload.
+bench-peer: build
+	@python3 bench/peer/run.py --build-dir $(BUILD_DIR) $(ARGS)
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -70,17 +70,20 @@ void BM_TriggerPass_200Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerPass_200Triggers)->Unit(benchmark::kMicrosecond);
 
-// One ray as the static scenery grows: its cost must not follow the scene's size.
+// One ray as the static scenery grows: its cost must not follow the scene's size. The rays sweep
+// the second row of boxes, which every size has, so they hit as often at every size.
 void BM_Raycast_StaticBoxes(benchmark::State& state) {
   Engine engine;
   StaticBoxes(static_cast<int>(state.range(0)));
   auto& physics = engine.Service<PhysicsService>();
   physics.FixedStep();
   float x = 0.0f;
+  long long hits = 0;
   for (auto _ : state) {
     x = x > 100.0f ? 0.0f : x + 0.7f;
-    benchmark::DoNotOptimize(physics.Raycast({x, 5.0f, 10.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0));
+    if (physics.Raycast({x, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0)) ++hits;
   }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Raycast_StaticBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #pragma once
 // What the physics service keeps per collider and per rigidbody (inside the physics folder only).
 //
-// Every collider has a collision object of its own, which is what ray casts and trigger pairs look
-// at. A static collider's object also blocks bodies. A rigidbody has one Bullet body whose compound
-// shape holds its solid colliders; the colliders' own objects follow the body and take part in no
-// collision of the simulation (their broadphase mask is empty), nor do triggers.
+// Every collider has a collision object of its own in the service's query world, which is what ray
+// casts and trigger pairs look at. A static solid collider also has a stand-in in the simulation that
+// blocks bodies. A rigidbody has one Bullet body whose compound shape holds its solid colliders; the
+// colliders' own objects follow the body and, like triggers, are unknown to the simulation.
 
 #include <memory>
 #include <optional>
@@ -27,8 +27,8 @@ namespace engine::physics_detail {
 // Broadphase groups.
 constexpr int kStaticGroup = 1 << 6;    // solid collider without a body: blocks bodies
 constexpr int kBodyGroup = 1 << 7;      // a rigidbody's compound
-constexpr int kFollowerGroup = 1 << 8;  // solid collider of a body, for queries only
-constexpr int kTriggerGroup = 1 << 9;   // any trigger, for queries only
+constexpr int kFollowerGroup = 1 << 8;  // solid collider of a body, in the query world only
+constexpr int kTriggerGroup = 1 << 9;   // any trigger, in the query world only
 
 // Told apart through btCollisionObject::getUserIndex.
 constexpr int kColliderTag = 0x5C01;
@@ -42,7 +42,8 @@ struct ColliderRecord {
   std::size_t index = 0;  // in the service's list
   std::uint64_t id = 0;   // the collider's instance id, which no other collider ever has
   std::shared_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionObject> object;   // in the query world
+  std::unique_ptr<btCollisionObject> blocker;  // a static solid's stand-in in the simulation
   ColliderShape desc;
   bool built = false;
   bool trigger = false;

@@ -169,6 +169,12 @@ struct PhysicsService::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // Rays and trigger pairs look only here, at every collider's own object. The simulation never
+  // sees these objects, so the triggers and body parts of a scene cost its steps nothing, and no
+  // pairs are ever looked for in this world: it is only queried.
+  btCollisionDispatcher queryDispatcher{&config};
+  btDbvtBroadphase queryBroadphase;
+  btCollisionWorld queries{&queryDispatcher, &queryBroadphase, &config};
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -181,6 +187,10 @@ struct PhysicsService::Impl {
     // Only what moves has its bounds refreshed at each step; code-moved colliders refresh their own.
     world.setForceUpdateAllAabbs(false);
     dispatcher.setNearCallback(NearUnlessGone);
+    // Pairs are looked for once a step, tree against tree, rather than for each body as it moves.
+    broadphase.m_deferedcollide = true;
+    queries.setForceUpdateAllAabbs(false);
+    queryBroadphase.m_deferedcollide = true;  // a moved object looks for no pairs
   }
 
   ~Impl() {
@@ -298,11 +308,24 @@ struct PhysicsService::Impl {
   // --- Bullet membership --------------------------------------------------------------------
 
   void Enter(ColliderRecord& r) {
-    const int group = r.trigger ? kTriggerGroup : (r.body != nullptr ? kFollowerGroup : kStaticGroup);
-    const int mask = (!r.trigger && r.body == nullptr) ? kBodyGroup : 0;
-    world.addCollisionObject(r.object.get(), group, mask);
+    const bool blocks = !r.trigger && r.body == nullptr;
+    queries.addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : (blocks ? kStaticGroup : kFollowerGroup), 0);
     r.inWorld = true;
     ++enteredSinceBalance;
+    if (!blocks) return;
+    if (!r.blocker) {
+      r.blocker = std::make_unique<btCollisionObject>();
+      r.blocker->setUserIndex(kColliderTag);
+      r.blocker->setUserPointer(&r);
+      r.blocker->setActivationState(ISLAND_SLEEPING);
+    }
+    r.blocker->setCollisionShape(r.shape.get());
+    r.blocker->setWorldTransform(r.object->getWorldTransform());
+    world.addCollisionObject(r.blocker.get(), kStaticGroup, kBodyGroup);
+  }
+
+  [[nodiscard]] static bool Blocking(const ColliderRecord& r) {
+    return r.blocker && r.blocker->getBroadphaseHandle() != nullptr;
   }
 
   // Objects enter the broadphase one at a time, in the order the scene builds them (a grid of
@@ -315,11 +338,13 @@ struct PhysicsService::Impl {
     enteredSinceBalance = 0;
     for (int pass = 0; pass < 2; ++pass) broadphase.calculateOverlappingPairs(&dispatcher);
     broadphase.optimize();
+    queryBroadphase.optimize();
   }
 
   void Leave(ColliderRecord& r) {
     if (!r.inWorld) return;
-    world.removeCollisionObject(r.object.get());
+    queries.removeCollisionObject(r.object.get());
+    if (Blocking(r)) world.removeCollisionObject(r.blocker.get());
     r.inWorld = false;
   }
 
@@ -425,6 +450,8 @@ struct PhysicsService::Impl {
   void Sync() {
     for (auto& b : bodies) SyncBody(*b);
     SyncChangedColliders();
+    // The query world is never stepped, so nothing else keeps its tree of moving objects in shape.
+    queryBroadphase.m_sets[0].optimizeIncremental(1);
     for (auto& bp : bodies) {
       BodyRecord& b = *bp;
       if (b.dead) continue;
@@ -538,6 +565,7 @@ struct PhysicsService::Impl {
     if (!r.built || desc != r.desc) {
       r.shape = BuildShape(desc);
       r.object->setCollisionShape(r.shape.get());
+      if (r.blocker) r.blocker->setCollisionShape(r.shape.get());
       r.desc = desc;
       r.built = true;
       r.readd = true;
@@ -569,7 +597,11 @@ struct PhysicsService::Impl {
     r.lastPos = pos;
     r.lastRot = rot;
     r.posed = true;
-    if (r.inWorld) world.updateSingleAabb(r.object.get());
+    if (r.inWorld) queries.updateSingleAabb(r.object.get());
+    if (Blocking(r)) {
+      r.blocker->setWorldTransform(r.object->getWorldTransform());
+      world.updateSingleAabb(r.blocker.get());
+    }
   }
 
   // --- the step ---------------------------------------------------------------------------------
@@ -614,7 +646,7 @@ struct PhysicsService::Impl {
     const ShapePose py{y.lastPos, glm::normalize(y.lastRot)};
     if (const std::optional<bool> exact = Overlap(x.desc, px, y.desc, py)) return *exact;
     OverlapCallback overlap;
-    world.contactPairTest(x.object.get(), y.object.get(), overlap);
+    queries.contactPairTest(x.object.get(), y.object.get(), overlap);
     return overlap.overlapping;
   }
 
@@ -637,7 +669,7 @@ struct PhysicsService::Impl {
         btVector3 lo, hi;
         r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
         candidates.clear();
-        broadphase.aabbTest(lo, hi, collect);
+        queryBroadphase.aabbTest(lo, hi, collect);
         for (ColliderRecord* o : candidates) {
           if (!r.trigger && !o->trigger) continue;
           if (o->body == r.body || !o->inWorld || !o->collider->IsAlive()) continue;
@@ -728,7 +760,7 @@ struct PhysicsService::Impl {
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
     NearestSolidHit hits(layerMask);
-    world.rayTest(from, to, hits);
+    queries.rayTest(from, to, hits);
     if (hits.best == nullptr) return std::nullopt;
     RaycastHit hit;
     hit.collider = hits.best->collider;
