@@ -25,6 +25,7 @@ namespace {
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kMinExtent = 1.0e-4f;
 constexpr btScalar kBoxMargin = 0.04f;
+constexpr btScalar kBroadphaseLookahead = 2.0f;  // in half sizes of the object's box
 
 btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
@@ -189,6 +190,10 @@ struct PhysicsService::Impl {
     dispatcher.setNearCallback(NearUnlessGone);
     // Pairs are looked for once a step, tree against tree, rather than for each body as it moves.
     broadphase.m_deferedcollide = true;
+    // A moving object's box in the broadphase trees reaches ahead by its own size along its motion,
+    // so an object crossing the scene re-enters the tree every few steps instead of at each one.
+    broadphase.m_prediction = kBroadphaseLookahead;
+    queryBroadphase.m_prediction = kBroadphaseLookahead;
     queries.setForceUpdateAllAabbs(false);
     queryBroadphase.m_deferedcollide = true;  // a moved object looks for no pairs
   }
