@@ -626,6 +626,80 @@ TEST_F(PhysicsTest, MovingADynamicBodyByCodePlacesItThere) {
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-5f);
 }
 
+// Colliders find the body they belong to again whenever the hierarchy or the bodies change, and
+// rays see them where that body now is.
+TEST_F(PhysicsTest, CollidersFollowTheBodyTheyBelongTo) {
+  struct Row {
+    const char* name;
+    std::function<GameObject*(GameObject* box)> change;  // returns the body's object, or nullptr
+  };
+  const Row rows[] = {
+      {"re-parented under a kinematic body",
+       [](GameObject* box) {
+         GameObject* body = Place("body", {3, 0, 5}, BodyKind::Kinematic);
+         box->transform()->SetParent(body->transform());
+         return body;
+       }},
+      {"a body added above it",
+       [](GameObject* box) {
+         GameObject* holder = box->transform()->parent()->gameObject();
+         holder->AddComponent<Rigidbody>()->isKinematic = true;
+         return holder;
+       }},
+      {"its body's component destroyed",
+       [](GameObject* box) {
+         Destroy(box->GetComponent<Rigidbody>());
+         return static_cast<GameObject*>(nullptr);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameObject* holder = Place("holder", {3, 0, 5});
+    GameObject* box = GameObject::Create("box", holder->transform());
+    if (std::string(row.name) == "its body's component destroyed") {
+      box->AddComponent<Rigidbody>()->isKinematic = true;
+    }
+    AddBox(box, {1, 1, 1});
+    Step(1, kFixed);
+    GameObject* body = row.change(box);
+    Step(1, kFixed);
+    // Whatever now carries the box takes it onto the ray.
+    (body != nullptr ? body : holder)->transform()->SetPosition({0, 0, 5});
+    Step(1, kFixed);
+    const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject(), box);
+    EXPECT_EQ(hit->rigidbody(), body != nullptr ? body->GetComponent<Rigidbody>() : nullptr);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    DestroyImmediate(holder);
+    if (body != nullptr && body != holder) DestroyImmediate(body);
+  }
+}
+
+// Destroyed during a FixedUpdate, scenery blocks nothing in that very step.
+TEST_F(PhysicsTest, SceneryDestroyedInFixedUpdateStopsBlockingAtOnce) {
+  GameObject* floor = Place("floor", {0, -0.5f, 0});
+  AddBox(floor, {20, 1, 20});
+  GameObject* ball = Place("ball", {0, 0.5f, 0}, BodyKind::Dynamic);
+  AddSphere(ball, 0.5f);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->useGravity = true;
+  Step(20, kFixed);
+  ASSERT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+
+  struct Remover : Component {
+    Ref<GameObject> target;
+    void FixedUpdate() override {
+      if (target) Destroy(target.get());
+    }
+  };
+  GameObject::Create("remover")->AddComponent<Remover>()->target = floor;
+  Step(1, kFixed);
+  EXPECT_LT(rb->velocity().y, -0.1f);
+  Step(30, kFixed);
+  EXPECT_LT(ball->transform()->position().y, -1.0f);  // about 2 m of free fall
+}
+
 // Setting a kinematic body's transform teleports it: whatever it lands against is pushed out of the
 // overlap, never flung by a velocity made of the jump.
 TEST_F(PhysicsTest, AKinematicBodyPlacedByCodeFlingsNothing) {
