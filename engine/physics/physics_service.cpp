@@ -473,11 +473,9 @@ struct PhysicsService::Impl {
     while (!changed.empty()) {
       std::vector<ColliderRecord*> batch;
       batch.swap(changed);
+      // Syncing removes no record (only OnDisable does), so every one in the batch stays valid.
       for (ColliderRecord* r : batch) r->queued = false;
-      for (ColliderRecord* r : batch) {
-        // A record removed by an earlier one's sync is no longer in the batch's hands.
-        if (r->collider->record_ == r) SyncCollider(*r, false);
-      }
+      for (ColliderRecord* r : batch) SyncCollider(*r);
     }
     BalanceAfterArrivals();
   }
@@ -541,7 +539,7 @@ struct PhysicsService::Impl {
     return Pose(p, q);
   }
 
-  void SyncCollider(ColliderRecord& r, bool resolve) {
+  void SyncCollider(ColliderRecord& r) {
     Collider& c = *r.collider;
     if (!c.IsAlive()) {
       // Destroyed: out of the world now, although OnDisable comes only at the end of the frame.
@@ -550,7 +548,7 @@ struct PhysicsService::Impl {
       return;
     }
     const Transform* t = r.transform;
-    if (resolve || r.resolve || AncestorsChanged(r)) {
+    if (r.resolve || AncestorsChanged(r)) {
       StoreAncestors(r);
       r.resolve = false;
       Rigidbody* rb = c.attachedRigidbody();

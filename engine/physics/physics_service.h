@@ -2,10 +2,13 @@
 // The physics simulation of one engine, over Bullet. Created on first use (the first enabled collider
 // or rigidbody, or the first query); its FixedStep runs once per fixed step, after FixedUpdate:
 //   1. transforms moved by code reach physics (static colliders, kinematic bodies, teleported
-//      dynamic bodies), as do changed fields of colliders and rigidbodies;
+//      dynamic bodies), as do changed settings of colliders and fields of rigidbodies. Bodies are
+//      read at every step; a collider is synced only when its settings or its transform (or one
+//      above it) changed, so neither a step nor a ray costs by the size of the scenery;
 //   2. the world steps by Time::fixedDeltaTime, in one sub-step;
 //   3. dynamic bodies write their poses back to their transforms;
-//   4. trigger pairs are computed from the current poses and their callbacks sent.
+//   4. trigger pairs are computed from the current poses and their callbacks sent. They are looked
+//      for from the colliders of bodies only, as a pair needs a body on one side.
 //
 // A collider or body whose object has been destroyed leaves physics at once, before its OnDisable
 // runs at the end of the frame: it is never hit by a ray again, blocks nothing, and its trigger pairs

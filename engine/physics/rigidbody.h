@@ -1,9 +1,10 @@
 #pragma once
 // Rigidbody: puts its object (and the colliders on it and below it) under physics. A dynamic body
 // is moved by the simulation, which writes its pose back to the transform after every fixed step;
-// moving its transform from code teleports it. A kinematic body follows its transform (or
-// MovePosition/MoveRotation), pushes dynamic bodies aside and is not pushed itself. Either kind makes
-// its colliders' trigger pairs report.
+// moving its transform from code teleports it. A kinematic body is not pushed itself; setting its
+// transform from code teleports it too (it lands with no velocity and flings nothing it lands
+// against), while MovePosition/MoveRotation sweep it there over the next step, carrying velocity and
+// pushing dynamic bodies aside. Either kind makes its colliders' trigger pairs report.
 //
 // Fields may be changed at any time; the change reaches physics before the next fixed step.
 
