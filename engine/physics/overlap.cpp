@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine::physics_detail {
@@ -90,7 +91,89 @@ bool BoxBox(const ColliderShape& a, const ShapePose& pa, const ColliderShape& b,
   return true;
 }
 
+// The entering root of a ray against a sphere the ray starts outside of; negative when it misses.
+float EnterSphere(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& center, float radius) {
+  const glm::vec3 oc = origin - center;
+  const float b = glm::dot(oc, dir);
+  const float c = glm::dot(oc, oc) - radius * radius;
+  const float h = b * b - c;
+  if (h < 0.0f) return -1.0f;
+  return -b - std::sqrt(h);
+}
+
+std::optional<RayEntry> RayIntoBox(const ColliderShape& box, const ShapePose& p, const glm::vec3& origin,
+                                   const glm::vec3& direction, float maxDistance) {
+  const glm::quat inv = glm::inverse(p.rotation);
+  const glm::vec3 o = inv * (origin - p.position);
+  const glm::vec3 d = inv * direction;
+  float enter = -std::numeric_limits<float>::infinity();
+  float leave = std::numeric_limits<float>::infinity();
+  int axis = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float h = box.halfExtents[i];
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(o[i]) > h) return std::nullopt;  // parallel to this slab and outside it
+      continue;
+    }
+    float t1 = (-h - o[i]) / d[i];
+    float t2 = (h - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > enter) {
+      enter = t1;
+      axis = i;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return std::nullopt;
+  }
+  if (enter < 0.0f || enter > maxDistance) return std::nullopt;  // inside, behind or too far
+  glm::vec3 n(0.0f);
+  n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+  return RayEntry{enter, p.rotation * n};
+}
+
+std::optional<RayEntry> RayIntoSwept(const Swept& s, const glm::vec3& origin, const glm::vec3& dir, float maxDistance) {
+  const glm::vec3 ba = s.b - s.a;
+  const float baba = glm::dot(ba, ba);
+  auto closestOnAxis = [&](const glm::vec3& q) {
+    if (baba <= 1e-12f) return s.a;
+    return s.a + ba * std::clamp(glm::dot(q - s.a, ba) / baba, 0.0f, 1.0f);
+  };
+  const glm::vec3 gap = origin - closestOnAxis(origin);
+  if (glm::dot(gap, gap) < s.radius * s.radius) return std::nullopt;  // starts inside
+  // The entry is the first of the three entering surfaces: either cap and the side between them.
+  float best = std::numeric_limits<float>::infinity();
+  for (const glm::vec3& cap : {s.a, s.b}) {
+    const float t = EnterSphere(origin, dir, cap, s.radius);
+    if (t >= 0.0f) best = std::min(best, t);
+  }
+  const float bard = glm::dot(ba, dir);
+  const float a = baba - bard * bard;
+  if (a > 1e-12f) {
+    const glm::vec3 oa = origin - s.a;
+    const float baoa = glm::dot(ba, oa);
+    const float b = baba * glm::dot(dir, oa) - baoa * bard;
+    const float c = baba * glm::dot(oa, oa) - baoa * baoa - s.radius * s.radius * baba;
+    const float h = b * b - a * c;
+    if (h >= 0.0f) {
+      const float t = (-b - std::sqrt(h)) / a;
+      const float y = baoa + t * bard;
+      if (t >= 0.0f && y >= 0.0f && y <= baba) best = std::min(best, t);
+    }
+  }
+  if (!std::isfinite(best) || best > maxDistance) return std::nullopt;
+  const glm::vec3 at = origin + dir * best;
+  const glm::vec3 out = at - closestOnAxis(at);
+  const float len = glm::length(out);
+  return RayEntry{best, len > 0.0f ? out / len : -dir};
+}
+
 }  // namespace
+
+std::optional<RayEntry> RayEnter(const ColliderShape& s, const ShapePose& p, const glm::vec3& origin,
+                                 const glm::vec3& direction, float maxDistance) {
+  if (s.kind == ColliderKind::Box) return RayIntoBox(s, p, origin, direction, maxDistance);
+  return RayIntoSwept(AsSwept(s, p), origin, direction, maxDistance);
+}
 
 std::optional<bool> Overlap(const ColliderShape& a, const ShapePose& pa, const ColliderShape& b, const ShapePose& pb) {
   const bool aBox = a.kind == ColliderKind::Box, bBox = b.kind == ColliderKind::Box;

@@ -120,35 +120,41 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-struct NearestSolidHit : btCollisionWorld::RayResultCallback {
-  explicit NearestSolidHit(int layerMask) : layerMask_(layerMask) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() != kColliderTag) return false;
-    const auto* r = static_cast<const ColliderRecord*>(obj->getUserPointer());
-    if (r->trigger || !r->inWorld || !r->collider->IsAlive()) return false;
-    const GameObject* go = r->collider->gameObject();
-    return go->activeInHierarchy() && LayerMask::Contains(layerMask_, go->layer);
+// The nearest solid collider along a ray, straight from the broadphase: each shape is one of ours,
+// so it is tested in closed form where and as physics last placed it.
+struct NearestSolidHit : btBroadphaseRayCallback {
+  NearestSolidHit(const glm::vec3& origin, const glm::vec3& dir, float reach, int layerMask)
+      : origin_(origin), dir_(dir), best_(reach), layerMask_(layerMask) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1U : 0U;
+    }
+    m_lambda_max = reach;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    // Bullet's convex ray cast reports nothing for a ray that starts inside the shape, which is how a
-    // ray ignores the collider it starts in.
-    const btCollisionObject* obj = result.m_collisionObject;
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() != kColliderTag) return true;
     auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
-    if (result.m_hitFraction >= m_closestHitFraction && best != nullptr) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = obj;
+    if (r->trigger || !r->inWorld || !r->collider->IsAlive()) return true;
+    const GameObject* go = r->collider->gameObject();
+    if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask_, go->layer)) return true;
+    const ShapePose pose{r->lastPos, glm::normalize(r->lastRot)};
+    const std::optional<RayEntry> entry = RayEnter(r->desc, pose, origin_, dir_, best_);
+    if (!entry || (best != nullptr && entry->distance >= best_)) return true;
     best = r;
-    normal = normalInWorldSpace ? result.m_hitNormalLocal : obj->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
+    best_ = entry->distance;
+    normal = entry->normal;
+    return true;
   }
 
   ColliderRecord* best = nullptr;
-  btVector3 normal{0, 0, 0};
+  glm::vec3 normal{0.0f};
+  [[nodiscard]] float distance() const { return best_; }
 
  private:
+  glm::vec3 origin_, dir_;
+  float best_;
   int layerMask_;
 };
 
@@ -762,15 +768,14 @@ struct PhysicsService::Impl {
     const float reach = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * reach);
-    NearestSolidHit hits(layerMask);
-    queries.rayTest(from, to, hits);
+    NearestSolidHit hits(origin, dir, reach, layerMask);
+    queryBroadphase.rayTest(from, to, hits);
     if (hits.best == nullptr) return std::nullopt;
     RaycastHit hit;
     hit.collider = hits.best->collider;
-    hit.distance = hits.m_closestHitFraction * reach;
+    hit.distance = hits.distance();
     hit.point = origin + dir * hit.distance;
-    const btScalar n = hits.normal.length();
-    hit.normal = n > 0 ? ToGlm(hits.normal / n) : -dir;
+    hit.normal = hits.normal;
     return hit;
   }
 };

@@ -359,6 +359,56 @@ TEST(PhysicsOverlap, ClosedFormTestsAgreeWithTheGeometry) {
   }
 }
 
+TEST(PhysicsOverlap, RayEntriesAgreeWithTheGeometry) {
+  using physics_detail::RayEnter;
+  using physics_detail::RayEntry;
+  using physics_detail::ShapePose;
+  const ColliderShape cube = BoxShape({0.5f, 0.5f, 0.5f});
+  const float inf = Physics::kInfinity;
+  struct Row {
+    const char* name;
+    ColliderShape shape;
+    ShapePose pose;
+    glm::vec3 origin, direction;
+    float reach;
+    std::optional<float> distance;  // empty: no entry
+    glm::vec3 normal;
+  };
+  // A cube turned 45° about Y shows the ray its face whose normal is (1, 0, -1) / √2 at x = 0.2.
+  const glm::vec3 turnedFace = glm::normalize(glm::vec3(1, 0, -1));
+  const float turnedDistance = 5.2f - 0.5f * std::sqrt(2.0f);
+  const Row rows[] = {
+      {"box face", cube, {{0, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, 4.5f, {0, 0, -1}},
+      {"box side face from above", cube, {{2, 0, 0}}, {2, 3, 0}, {0, -1, 0}, inf, 2.5f, {0, 1, 0}},
+      {"turned box's face", cube, {{0, 0, 5}, Euler({0, 45, 0})}, {0.2f, 0, 0}, {0, 0, 1}, inf, turnedDistance,
+       turnedFace},
+      {"box too far", cube, {{0, 0, 5}}, {0, 0, 0}, {0, 0, 1}, 4.4f, std::nullopt, {}},
+      {"box behind", cube, {{0, 0, -5}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+      {"parallel beside a box", cube, {{0.6f, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+      {"inside a box", cube, {{0, 0, 0.2f}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+      {"sphere", SphereShape(1), {{0, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, 4.0f, {0, 0, -1}},
+      {"sphere off centre", SphereShape(1), {{0.6f, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, 4.2f, {-0.6f, 0, -0.8f}},
+      {"sphere missed", SphereShape(1), {{1.01f, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+      {"inside a sphere", SphereShape(1), {{0, 0, 0.5f}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+      {"capsule's side", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 0.8f, 0}, {0, 0, 1}, inf, 4.5f, {0, 0, -1}},
+      {"capsule's cap along its axis", CapsuleShape(0.5f, 2, 1), {{0, 0, 0}}, {0, 5, 0}, {0, -1, 0}, inf, 3.5f,
+       {0, 1, 0}},
+      {"capsule's rounded cap", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 1.3f, 0}, {0, 0, 1}, inf, 4.6f,
+       {0, 0.6f, -0.8f}},
+      {"past the capsule's cap", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 1.6f, 0}, {0, 0, 1}, inf, std::nullopt,
+       {}},
+      {"inside a capsule", CapsuleShape(0.5f, 2, 2), {{0, 0, 1}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<RayEntry> entry = RayEnter(row.shape, row.pose, row.origin, row.direction, row.reach);
+    ASSERT_EQ(entry.has_value(), row.distance.has_value());
+    if (!entry) continue;
+    EXPECT_NEAR(entry->distance, *row.distance, 1e-4f);
+    EXPECT_NEAR(glm::distance(entry->normal, row.normal), 0.0f, 1e-4f);
+  }
+}
+
 // --- ray casts ----------------------------------------------------------------------------------
 
 struct RayCase {
