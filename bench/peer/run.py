@@ -30,7 +30,7 @@ WORKLOADS = [
     ("routines waiting 0.1 s", "routines", 1000, "bench_peer_twins", "BM_PeerTwin_Routines/1000"),
     ("trigger spheres + 100 moving kinematic bodies", "triggers", 1000, "bench_physics",
      "BM_PeerTwin_Triggers/1000"),
-    ("the same + 1,000 ray casts at the bodies", "rays", 1000, "bench_physics",
+    ("trigger spheres + 100 moving kinematic bodies + 1,000 ray casts at the bodies", "rays", 1000, "bench_physics",
      "BM_PeerTwin_TriggersAndRays/1000"),
 ]
 

@@ -136,12 +136,14 @@ struct NearestSolidHit : btBroadphaseRayCallback {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (obj->getUserIndex() != kColliderTag) return true;
     auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
-    if (r->trigger || !r->inWorld || !r->collider->IsAlive()) return true;
-    const GameObject* go = r->collider->gameObject();
-    if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask_, go->layer)) return true;
+    if (r->trigger || !r->inWorld) return true;
+    // The shape first: it is in the record, while the checks below reach into the objects.
     const ShapePose pose{r->lastPos, glm::normalize(r->lastRot)};
     const std::optional<RayEntry> entry = RayEnter(r->desc, pose, origin_, dir_, best_);
     if (!entry || (best != nullptr && entry->distance >= best_)) return true;
+    if (!r->collider->IsAlive()) return true;
+    const GameObject* go = r->collider->gameObject();
+    if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask_, go->layer)) return true;
     best = r;
     best_ = entry->distance;
     normal = entry->normal;
