@@ -88,7 +88,8 @@ void FGL_LevelSelection::InitializeLevels() {
     SelectLevel(level);
   }
 
-  const int start = FGLSettings::GetLockLevels() ? std::min(HighestReachedLevel(), FGLSettings::GetPlayableLevels()) : 1;
+  const int start =
+      FGLSettings::GetLockLevels() ? std::min(HighestReachedLevel(), FGLSettings::GetPlayableLevels()) : 1;
   SelectLevel(start);
 }
 

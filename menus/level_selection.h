@@ -24,7 +24,7 @@ namespace LumoraInteractive::Forgeline {
 
 class FGL_LevelSelection : public engine::Component {
  public:
-  Scenes PreviousScene = Scenes::MainMenu;  // Back
+  Scenes PreviousScene = Scenes::MainMenu;     // Back
   Scenes NextScene = Scenes::PlayerSelection;  // Play
   bool EnableLoadingScreen = true;
   float HighlightOffset = 0.0f;  // interface units the frame overhangs the selected button on each side

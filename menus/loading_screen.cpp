@@ -89,8 +89,8 @@ engine::Routine FGL_LoadingScreen::ActivateLevel() {
     if (FGL_SFXController* sfx = MenuFlow::Audio()) {
       sfx->Initialized = false;
       // On the controller itself, so that the switch outlives this scene.
-      sfx->StartCoroutine(sfx->FadeSwitchAudio(sfx->SoundFadeDuration, FGL_SFXController::FadeType::Out,
-                                               sfx->GamePlayMusic));
+      sfx->StartCoroutine(
+          sfx->FadeSwitchAudio(sfx->SoundFadeDuration, FGL_SFXController::FadeType::Out, sfx->GamePlayMusic));
     }
   }
   if (NativePlacement) AdsManager::HideNativeAd(Shared::PlacementNames::LoadingScreen);

@@ -100,11 +100,12 @@ void FGL_MainMenu::ButtonPressed() { MenuFlow::ButtonPressed(); }
 
 void FGL_MainMenu::ShareGame() {
   platform::native::ShareSheet sheet;
-  sheet.text = engine::Application::productName + " - " + ToString(FGLSettings::GetPlatform()) + " Store " + "\n" +
-               ShareMessage;
+  sheet.text =
+      engine::Application::productName + " - " + ToString(FGLSettings::GetPlatform()) + " Store " + "\n" + ShareMessage;
   sheet.url = FGLSettings::GetRateUsURL().value_or("");
   sheet.anchor = LastTouchPosition();
-  platform::native::ShowShareSheet(sheet, [this](int result) { FinishedSharing(result); }, this);
+  platform::native::ShowShareSheet(
+      sheet, [this](int result) { FinishedSharing(result); }, this);
 }
 
 void FGL_MainMenu::FinishedSharing(int result) {

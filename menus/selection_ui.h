@@ -19,7 +19,7 @@ namespace LumoraInteractive::Forgeline {
 
 struct Selection_UI {
   engine::Ref<engine::Text> PlayerName;
-  engine::Ref<engine::Text> PlayerInfoText;        // unlock hint of a locked character
+  engine::Ref<engine::Text> PlayerInfoText;          // unlock hint of a locked character
   engine::Ref<engine::GameObject> PlayerInfoObject;  // holds the hint; shown for a locked character
   engine::Ref<engine::Text> CoinsAmount;
   engine::Ref<engine::Button> PurchaseButton_Virtual;

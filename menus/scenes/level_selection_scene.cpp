@@ -38,8 +38,8 @@ LevelSelectionScene BuildLevelSelectionScene() {
   Caption("Title", ui, glm::vec2(0.2f, 0.86f), glm::vec2(0.8f, 0.97f), "Choose a Level", 40);
 
   // Two rows of five; the controller numbers the buttons in this order.
-  engine::GameObject* panel = engine::ui_builder::Element("LevelsPanel", ui, glm::vec2(0.1f, 0.38f),
-                                                          glm::vec2(0.9f, 0.84f));
+  engine::GameObject* panel =
+      engine::ui_builder::Element("LevelsPanel", ui, glm::vec2(0.1f, 0.38f), glm::vec2(0.9f, 0.84f));
   selection->LevelsPanel = panel;
   constexpr int kColumns = 5;
   constexpr int kLevels = 10;
@@ -59,7 +59,8 @@ LevelSelectionScene BuildLevelSelectionScene() {
 
   engine::GameObject* info = Panel("InfoPanel", ui, glm::vec2(0.1f, 0.16f), glm::vec2(0.9f, 0.34f));
   selection->InfoPanel = info;
-  selection->InfoText = Caption("InfoText", info->transform(), glm::vec2(0.03f, 0.05f), glm::vec2(0.97f, 0.95f), "", 20);
+  selection->InfoText =
+      Caption("InfoText", info->transform(), glm::vec2(0.03f, 0.05f), glm::vec2(0.97f, 0.95f), "", 20);
 
   ActionButton("BackButton", "Back", ui, glm::vec2(0.03f, 0.03f), glm::vec2(0.2f, 0.12f), selection,
                [selection] { selection->BackButton(); });

@@ -34,8 +34,8 @@ LoadingScene BuildLoadingScene() {
   loading->LoadingBar = fill->transform()->parent()->gameObject();
   loading->LoadingBarFill = fill;
 
-  engine::Image* icon = engine::ui_builder::Box("LoadingIcon", ui, glm::vec2(0.47f, 0.15f), glm::vec2(0.53f, 0.3f),
-                                                kAccent);
+  engine::Image* icon =
+      engine::ui_builder::Box("LoadingIcon", ui, glm::vec2(0.47f, 0.15f), glm::vec2(0.53f, 0.3f), kAccent);
   icon->raycastTarget = false;
   icon->gameObject()->AddComponent<SpinningIcon>();
   loading->LoadingIcon = icon->gameObject();

@@ -63,8 +63,7 @@ MainMenuScene BuildMainMenuScene() {
 
   engine::GameObject* exit = Panel("ExitScreen", ui, glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.7f));
   menu->ExitScreen = exit;
-  Caption("Question", exit->transform(), glm::vec2(0.05f, 0.55f), glm::vec2(0.95f, 0.9f),
-          "Leave the city for now?");
+  Caption("Question", exit->transform(), glm::vec2(0.05f, 0.55f), glm::vec2(0.95f, 0.9f), "Leave the city for now?");
   ActionButton("ExitGame", "Exit", exit->transform(), glm::vec2(0.08f, 0.1f), glm::vec2(0.46f, 0.35f), menu,
                call(&C::ExitGame));
   ActionButton("CloseExitScreen", "Stay", exit->transform(), glm::vec2(0.54f, 0.1f), glm::vec2(0.92f, 0.35f), menu,

@@ -71,8 +71,8 @@ PlayerSelectionScene BuildPlayerSelectionScene(bool withStore) {
     const float bottom = top - 1.0f / rows;
     Caption(std::string(kAttributes[i]) + " Label", bars->transform(), glm::vec2(0.03f, bottom + 0.02f),
             glm::vec2(0.35f, top - 0.02f), kAttributes[i], 18);
-    sui.AtrributeFillBars.emplace_back(FillBar(kAttributes[i], bars->transform(), glm::vec2(0.38f, bottom + 0.06f),
-                                               glm::vec2(0.96f, top - 0.06f)));
+    sui.AtrributeFillBars.emplace_back(
+        FillBar(kAttributes[i], bars->transform(), glm::vec2(0.38f, bottom + 0.06f), glm::vec2(0.96f, top - 0.06f)));
   }
 
   sui.PreviousPlayer = ActionButton("SelectPrevious", "<", ui, glm::vec2(0.05f, 0.45f), glm::vec2(0.12f, 0.58f),
@@ -83,8 +83,8 @@ PlayerSelectionScene BuildPlayerSelectionScene(bool withStore) {
   // The hint and, for a hero sold for coins, the purchase: shown for a locked hero only.
   engine::GameObject* hint = Panel("PlayerInfoObject", ui, glm::vec2(0.15f, 0.14f), glm::vec2(0.6f, 0.3f));
   sui.PlayerInfoObject = hint;
-  sui.PlayerInfoText = Caption("PlayerInfoText", hint->transform(), glm::vec2(0.03f, 0.5f), glm::vec2(0.97f, 0.95f),
-                               "", 20);
+  sui.PlayerInfoText =
+      Caption("PlayerInfoText", hint->transform(), glm::vec2(0.03f, 0.5f), glm::vec2(0.97f, 0.95f), "", 20);
   engine::Button* purchase = ActionButton("PurchasePlayer", "", hint->transform(), glm::vec2(0.3f, 0.06f),
                                           glm::vec2(0.7f, 0.45f), selection, {}, kAccent);
   sui.PurchaseButton_Virtual = purchase;

@@ -30,8 +30,8 @@ bool MenuScreen::Press(std::string_view path) const {
 engine::GameObject* Screen(const std::string& name) {
   engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>(name);
   root->AddComponent<engine::Canvas>();
-  engine::Image* backdrop = engine::ui_builder::Box("Backdrop", root->transform(), glm::vec2(0.0f), glm::vec2(1.0f),
-                                                    kBackdrop);
+  engine::Image* backdrop =
+      engine::ui_builder::Box("Backdrop", root->transform(), glm::vec2(0.0f), glm::vec2(1.0f), kBackdrop);
   backdrop->raycastTarget = false;
   return root;
 }

@@ -38,10 +38,10 @@ TEST_F(LevelSelectionTest, ButtonsUnlockUpToTheReachedAndPlayableLevelsAndTheSta
     int start;
   };
   const Case cases[] = {
-      {true, 3, 10, 3, 3},    // the highest level reached is playable
-      {true, 15, 10, 10, 10}, // progress beyond this build's levels starts at its last one
-      {false, 1, 10, 10, 1},  // not locked: all playable, level 1 first
-      {true, 8, 6, 6, 6},     // more buttons than playable levels
+      {true, 3, 10, 3, 3},     // the highest level reached is playable
+      {true, 15, 10, 10, 10},  // progress beyond this build's levels starts at its last one
+      {false, 1, 10, 10, 1},   // not locked: all playable, level 1 first
+      {true, 8, 6, 6, 6},      // more buttons than playable levels
       {false, 9, 4, 4, 1},
   };
   for (const Case& c : cases) {
@@ -141,6 +141,40 @@ TEST_F(LevelSelectionTest, PlayAndBackEachStartOneTransition) {
       }
     }
   }
+}
+
+TEST_F(LevelSelectionTest, AScreenMissingItsPanelsLogsAndStillHandsOver) {
+  engine::SceneManager::Register("LevelSelection", [this] {
+    levels = BuildLevelSelectionScene();
+    levels.controller->LevelsPanel = nullptr;
+    levels.controller->HighlightState = nullptr;
+    levels.controller->InfoPanel = nullptr;
+    levels.controller->InfoText = nullptr;
+  });
+  OpenWith(true, 2, 10);
+  EXPECT_TRUE(LogHas("No LevelsPanel has been assigned to the level selection !"));
+  EXPECT_TRUE(Selection().LevelButtons.empty());
+  Selection().SelectLevel(2);
+  EXPECT_EQ(Session().CurrentLevel, 2);
+  ASSERT_TRUE(levels.Press("NextButton"));
+  EXPECT_TRUE(StepUntilActive("PlayerSelection", 2.0f));
+}
+
+TEST_F(LevelSelectionTest, ATenfoldPanelNumbersAndLocksEveryButton) {
+  engine::SceneManager::Register("LevelSelection", [this] {
+    levels = BuildLevelSelectionScene();
+    engine::Transform* panel = levels.controller->LevelsPanel->transform();
+    for (int i = 0; i < 90; ++i) {
+      ActionButton("Level", "", panel, glm::vec2(0.0f), glm::vec2(0.1f), levels.controller.get(), {});
+    }
+  });
+  OpenWith(true, 42, 100);
+  ASSERT_EQ(Selection().LevelButtons.size(), 100u);
+  EXPECT_TRUE(LevelButton(42).IsInteractable());
+  EXPECT_FALSE(LevelButton(43).IsInteractable());
+  EXPECT_EQ(Label(100).text, "100");
+  EXPECT_EQ(HighlightParent(), LevelButton(42).transform());
+  EXPECT_EQ(Session().CurrentLevel, 42);
 }
 
 }  // namespace

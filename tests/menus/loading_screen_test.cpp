@@ -19,7 +19,7 @@ using LoadingTypes = FGL_LoadingScreen::LoadingTypes;
 class LoadingScreenTest : public FlowTest {
  protected:
   struct Timeline {
-    float loadStart = -1.0f;  // seconds after the screen started: the background load began
+    float loadStart = -1.0f;   // seconds after the screen started: the background load began
     float activation = -1.0f;  // activation began
     float shown = -1.0f;       // the target replaced the loading screen
     float fillAtActivation = 0.0f;
@@ -150,6 +150,24 @@ TEST_F(LoadingScreenTest, ActivationHidesTheHouseNativeAdTheBannerAndThePlacemen
   Open("LoadingScreen");
   ASSERT_TRUE(StepUntilActive("GamePlay", 10.0f));
   EXPECT_EQ(LogCount("Forgeline: Hide NativeAd Called ---------->"), 2u);  // the placement's and the house one
+}
+
+TEST_F(LoadingScreenTest, ATargetThatIsNotInTheBuildLeavesTheScreenUpWithTheEnginesError) {
+  engine::SceneManager::Register("LoadingScreen", [this] {
+    loading = BuildLoadingScene();
+    loading.controller->LoadingBarFill = nullptr;  // the fill still drives the timing without its image
+  });
+  Session().NextSceneToLoad = static_cast<Scenes>(42);
+  Open("LoadingScreen");
+  StepSeconds(8.0f);
+  EXPECT_EQ(Active(), "LoadingScreen");
+  EXPECT_TRUE(LogHas("Scene '42' couldn't be loaded because it has not been added to the build settings."));
+  EXPECT_FALSE(loading.controller->LevelLoadComplete);
+
+  // The same screen without its fill image still shows a real target on time.
+  Session().NextSceneToLoad = Scenes::MainMenu;
+  Open("LoadingScreen");
+  EXPECT_TRUE(StepUntilActive("MainMenu", 6.0f));
 }
 
 }  // namespace

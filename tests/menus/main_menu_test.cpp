@@ -206,5 +206,15 @@ TEST_F(MainMenuTest, ResetWritesTheDefaultsToANewSaveFile) {
   EXPECT_EQ(Save().Level, 1);
 }
 
+TEST_F(MainMenuTest, AShareSheetAnsweredAfterTheMenuIsGoneThanksNobody) {
+  Open("MainMenu");
+  ASSERT_TRUE(mainMenu.Press("ShareGame"));
+  ASSERT_TRUE(mainMenu.Press("PlayLevelsMode"));
+  ASSERT_TRUE(StepUntilActive("LevelSelection", 2.0f));
+  ASSERT_NE(platform::native::OpenDialog(), nullptr);  // the sheet outlives the scene, as on the phone
+  ASSERT_TRUE(platform::native::AnswerShareSheet(static_cast<int>(platform::native::ShareResult::Shared)));
+  EXPECT_EQ(platform::native::OpenDialog(), nullptr);
+}
+
 }  // namespace
 }  // namespace flow_testing

@@ -173,8 +173,9 @@ TEST_F(PlayerSelectionTest, BarsShowTheAttributesAndAMismatchKeepsThemWithAnErro
     EXPECT_FLOAT_EQ(Ui().AtrributeFillBars[i]->fillAmount(), static_cast<float>(nova[i]) / 100.0f);
   }
   ASSERT_TRUE(players.Press("SelectNext"));
-  EXPECT_EQ(Lines(engine::LogLevel::Error, "Quanitity of UI attribute fillbars and Player # 2 atrributes do not match !"),
-            1u);
+  EXPECT_EQ(
+      Lines(engine::LogLevel::Error, "Quanitity of UI attribute fillbars and Player # 2 atrributes do not match !"),
+      1u);
   EXPECT_FLOAT_EQ(Ui().AtrributeFillBars[0]->fillAmount(), static_cast<float>(nova[0]) / 100.0f);
   EXPECT_EQ(Ui().PlayerName->text, "Titan");  // the rest of the refresh ran
   EXPECT_TRUE(HintShown());
@@ -223,6 +224,19 @@ TEST_F(PlayerSelectionTest, TheStoreOpensOverTheScreenWithoutStoppingTime) {
   // A second visit finds the same store.
   Open("PlayerSelection");
   EXPECT_EQ(FGL_StoreManager::Instance(), store);
+}
+
+TEST_F(PlayerSelectionTest, AScreenWithoutHeroesLogsAndPlayStillChoosesTheFirst) {
+  configurePlayers = [](PlayerSelectionScene& s) { s.controller->Players.clear(); };
+  Open("PlayerSelection");
+  EXPECT_TRUE(LogHas("No Players have been assigned in the inspector !"));
+  EXPECT_TRUE(Unlocked().empty());
+  Selection().SelectNext();
+  Selection().PurchasePlayer(ItemPurchaseTypes::VirtualItem);
+  EXPECT_EQ(Selection().currentPlayer, 0);
+  EXPECT_EQ(platform::native::OpenDialog(), nullptr);
+  ASSERT_TRUE(players.Press("NextButton"));
+  EXPECT_EQ(Session().CurrentPlayer, 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(SplashTest, MovesOnAfterItsRealTimeWaitEvenAtTimeScaleZero) {
   EXPECT_EQ(loads, std::vector<std::string>{"MainMenu"});
   EXPECT_EQ(startSceneSeenByMainMenu, Scenes::SplashScreen);
   StepSeconds(5.0f);
-  EXPECT_EQ(loads.size(), 1u);  // one request per splash
+  EXPECT_EQ(loads.size(), 1u);                      // one request per splash
   EXPECT_EQ(FGL_SFXController::Instance(), audio);  // the controller made by the splash persists
 }
 
