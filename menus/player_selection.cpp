@@ -43,6 +43,10 @@ void FGL_PlayerSelection::Start() {
   Coinwell::AdsManager::SceneLoadEvent(ToString(CurrentScene));
 }
 
+void FGL_PlayerSelection::LateUpdate() {
+  if (SaveData::Instance && SaveData::Instance->Coins != shownCoins_) UpdateCoinsAmount();
+}
+
 void FGL_PlayerSelection::InitializeController() {
   GameManager::Instance().OnGameInitialized.Unsubscribe(this, &FGL_PlayerSelection::InitializeController);
   CurrentScene = Scenes::PlayerSelection;
@@ -170,7 +174,9 @@ void FGL_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
 }
 
 void FGL_PlayerSelection::UpdateCoinsAmount() {
-  if (SaveData::Instance) SetText(SelectionUI.CoinsAmount, std::to_string(SaveData::Instance->Coins));
+  if (!SaveData::Instance) return;
+  shownCoins_ = SaveData::Instance->Coins;
+  SetText(SelectionUI.CoinsAmount, std::to_string(shownCoins_));
 }
 
 void FGL_PlayerSelection::InitializeScene() { UpdateCoinsAmount(); }

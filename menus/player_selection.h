@@ -32,6 +32,8 @@ class FGL_PlayerSelection : public engine::Component {
 
   void Awake() override;  // initialisation and the screen's ad
   void Start() override;  // music and the scene report
+  // The coin store overlay takes coins without telling this screen; the balance follows it.
+  void LateUpdate() override;
 
   void NextButton();
   void BackButton();
@@ -54,6 +56,7 @@ class FGL_PlayerSelection : public engine::Component {
 
  private:
   [[nodiscard]] const PlayerAttributes* Shown() const;
+  std::int32_t shownCoins_ = 0;
 };
 
 }  // namespace LumoraInteractive::Forgeline

@@ -221,6 +221,13 @@ TEST_F(PlayerSelectionTest, TheStoreOpensOverTheScreenWithoutStoppingTime) {
   ASSERT_TRUE(players.Press("OpenStore"));
   EXPECT_TRUE(store->StorePanel->activeSelf());
   EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+  // What the store takes shows on this screen's balance once the frame ends.
+  Save().Coins = 250;
+  store->VirtualItems.front().Price = 100;
+  store->QueuePurchaseVirtualItem(0);
+  ASSERT_TRUE(platform::native::AnswerOpenDialog("Purchase"));
+  Step();
+  EXPECT_EQ(Ui().CoinsAmount->text, "150");
   // A second visit finds the same store.
   Open("PlayerSelection");
   EXPECT_EQ(FGL_StoreManager::Instance(), store);
