@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/save_system.h"
+#include "mediation/privacy_contract.h"
 #include "tests/menus/scene_flow_fixture.h"
 
 namespace flow_testing {
@@ -204,6 +205,26 @@ TEST_F(MainMenuTest, ResetWritesTheDefaultsToANewSaveFile) {
   LoadSave();
   EXPECT_FALSE(LogHas("Save file modification detected"));
   EXPECT_EQ(Save().Level, 1);
+}
+
+// Stands in for the mediator's consent step: counts the times it is asked to show its dialogue.
+class CountingConsent : public engine::Component, public LumoraInteractive::Coinwell::IPrivacyConsent {
+ public:
+  int shown = 0;
+  void InitializePrivacy() override {}
+  void ShowConsent() override { ++shown; }
+  void HideConsent() override {}
+};
+
+TEST_F(MainMenuTest, PrivacyAsksTheMediatorForItsConsentDialogue) {
+  Open("MainMenu");
+  ASSERT_TRUE(mainMenu.Press("PrivacyDialogue"));
+  EXPECT_EQ(LogCount("Coinwell: Consent Dialogue Not Available !"), 1u);  // before the consent step exists
+  auto* mediator = LumoraInteractive::Coinwell::Coinwell::Instance();
+  auto* consent = mediator->gameObject()->AddComponent<CountingConsent>();
+  mediator->_Privacy = consent;
+  ASSERT_TRUE(mainMenu.Press("PrivacyDialogue"));
+  EXPECT_EQ(consent->shown, 1);
 }
 
 TEST_F(MainMenuTest, AShareSheetAnsweredAfterTheMenuIsGoneThanksNobody) {
