@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -14,7 +15,8 @@ GroupState CombineGroups(const GroupState& above, const GameObject& object) {
   GroupState state = fresh ? GroupState{} : above;
   for (const CanvasGroup* g : groups) {
     if (!g->enabled()) continue;
-    state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    // NaN (from an asset or a tween gone wrong) counts as fully transparent rather than poisoning the list.
+    state.alpha *= std::isnan(g->alpha) ? 0.0f : std::clamp(g->alpha, 0.0f, 1.0f);
     state.interactable = state.interactable && g->interactable;
     state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/log.h"
 
 namespace engine {
 
@@ -10,7 +13,8 @@ float Slider::Clamped(float v) const {
   const float hi = std::max(minValue_, maxValue_);
   if (std::isnan(v)) v = lo;
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers_) v = std::round(v);
+  // Rounding can step past a fractional end (0.5–1.5 rounds 1.5 up to 2), so clamp once more.
+  if (wholeNumbers_) v = std::clamp(std::round(v), lo, hi);
   return v;
 }
 
@@ -33,15 +37,24 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float v) { SetValue(minValue_ + std::clamp(v, 0.0f, 1.0f) * (maxValue_ - minValue_)); }
 
+namespace {
+// A NaN or infinite end would make every later value and the fill anchors NaN.
+bool FiniteEnd(float v, const char* which) {
+  if (std::isfinite(v)) return true;
+  Log::Warning(std::string("Slider ") + which + " must be a finite number; keeping the old one");
+  return false;
+}
+}  // namespace
+
 void Slider::SetMinValue(float v) {
-  if (v == minValue_) return;
+  if (v == minValue_ || !FiniteEnd(v, "minValue")) return;
   minValue_ = v;
   Set(value_, true);
   UpdateVisuals();
 }
 
 void Slider::SetMaxValue(float v) {
-  if (v == maxValue_) return;
+  if (v == maxValue_ || !FiniteEnd(v, "maxValue")) return;
   maxValue_ = v;
   Set(value_, true);
   UpdateVisuals();

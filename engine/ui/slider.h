@@ -28,7 +28,7 @@ class Slider : public Selectable {
   [[nodiscard]] float minValue() const { return minValue_; }
   [[nodiscard]] float maxValue() const { return maxValue_; }
   [[nodiscard]] bool wholeNumbers() const { return wholeNumbers_; }
-  void SetMinValue(float v);
+  void SetMinValue(float v);  // a non-finite end is refused with a warning
   void SetMaxValue(float v);
   void SetWholeNumbers(bool whole);
 

@@ -290,6 +290,48 @@ TEST_F(UiTest, UiSliderReportsEveryChangeClampedAndNeverARepeat) {
   EXPECT_EQ(got, (std::vector<float>{4.0f}));
 }
 
+TEST_F(UiTest, UiSliderStaysInItsRangeAfterRoundingAndRefusesANanRange) {
+  GameObject* go = Element("Slider", root(), {100, 100}, {300, 120});
+  auto* slider = go->AddComponent<Slider>();
+  GameObject* fill = GameObject::CreateWith<RectTransform>("Fill", go->transform());
+  Rt(fill)->Stretch();
+  slider->fillRect = Rt(fill);
+  slider->SetMinValue(0.5f);
+  slider->SetMaxValue(1.5f);
+  slider->SetWholeNumbers(true);
+  for (const float v : {1.5f, 0.5f, 1.4f, 0.6f, 100.0f, -100.0f}) {
+    slider->SetValue(v);
+    EXPECT_GE(slider->value(), 0.5f) << v;
+    EXPECT_LE(slider->value(), 1.5f) << v;
+  }
+
+  // A range with no whole number inside keeps the value at an end rather than leaving it.
+  slider->SetMinValue(0.2f);
+  slider->SetMaxValue(0.8f);
+  EXPECT_GE(slider->value(), 0.2f);
+  EXPECT_LE(slider->value(), 0.8f);
+
+  slider->SetWholeNumbers(false);
+  slider->SetValue(0.5f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  slider->SetMaxValue(nan);
+  slider->SetMinValue(nan);
+  EXPECT_FLOAT_EQ(slider->maxValue(), 0.8f);
+  EXPECT_FLOAT_EQ(slider->minValue(), 0.2f);
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+  EXPECT_TRUE(LogHas("Slider"));
+  EXPECT_FALSE(std::isnan(Rt(fill)->anchorMax().x));
+  EXPECT_FALSE(std::isnan(Rt(fill)->WorldRect().width));
+}
+
+TEST_F(UiTest, UiCanvasGroupNanAlphaHidesItsBranch) {
+  GameObject* panel = Element("Panel", root(), {0, 0}, {100, 100});
+  panel->AddComponent<CanvasGroup>()->alpha = std::numeric_limits<float>::quiet_NaN();
+  Element("Child", panel->transform(), {0, 0}, {50, 50});
+  for (const UiDrawItem& item : ui().DrawList()) EXPECT_FALSE(std::isnan(item.color.a));
+  EXPECT_TRUE(ui().DrawList().empty());
+}
+
 TEST_F(UiTest, UiSliderFollowsThePointerAcrossItsRect) {
   GameObject* go = Element("Slider", root(), {100, 100}, {300, 120});
   auto* slider = go->AddComponent<Slider>();
