@@ -14,6 +14,19 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
   pixels_ = std::move(rgba);
 }
 
+Texture::~Texture() {
+  if (releaseHook != nullptr) releaseHook(this);
+}
+
+Texture& Texture::operator=(const Texture& other) {
+  if (this == &other) return *this;
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  Apply();  // different pixels under the same name: upload again
+  return *this;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, glm::u8vec4 color) {
   if (width <= 0 || height <= 0) return std::make_shared<Texture>(0, 0, std::vector<std::uint8_t>{});
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -16,6 +16,10 @@ class Texture {
  public:
   // `rgba` must hold width × height × 4 bytes; anything else gives an empty 0 × 0 texture.
   Texture(int width, int height, std::vector<std::uint8_t> rgba);
+  ~Texture();
+  // A copy has pixels of its own and is uploaded on its own.
+  Texture(const Texture& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+  Texture& operator=(const Texture& other);
   // A texture of one colour, for placeholders and tests.
   static std::shared_ptr<Texture> Solid(int width, int height, glm::u8vec4 color);
 
@@ -32,6 +36,9 @@ class Texture {
   [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
   std::optional<unsigned> glId;  // set by the renderer once uploaded
+
+  // Called as a texture goes, so the renderer can free its GL texture (null without a renderer).
+  static inline void (*releaseHook)(const Texture*) = nullptr;
 
  private:
   int width_ = 0;

@@ -22,8 +22,27 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::SetSize(glm::vec2 size) {
+  followsScreen_ = false;
+  ApplySize(size);
+}
+
+void Canvas::ApplySize(glm::vec2 size) {
   size_ = size;
   if (RectTransform* rt = rectTransform()) rt->Relayout();
+}
+
+bool Canvas::FollowScreen() {
+  if (!followsScreen_) return false;
+  const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  if (screen == size_ || screen.x <= 0.0f || screen.y <= 0.0f) return false;
+  ApplySize(screen);
+  return true;
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 screenPixel) const {
+  const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  if (screen.x <= 0.0f || screen.y <= 0.0f) return screenPixel;
+  return screenPixel * size_ / screen;
 }
 
 void Canvas::Awake() {

@@ -91,6 +91,29 @@ Rect RectTransform::WorldRect() const {
   return Rect::MinMax(mn, mx);
 }
 
+std::array<glm::vec2, 4> RectTransform::WorldCorners() const {
+  const Rect r = rect();
+  return {glm::vec2(TransformPoint({r.xMin(), r.yMin(), 0.0f})), glm::vec2(TransformPoint({r.xMax(), r.yMin(), 0.0f})),
+          glm::vec2(TransformPoint({r.xMax(), r.yMax(), 0.0f})), glm::vec2(TransformPoint({r.xMin(), r.yMax(), 0.0f}))};
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 canvasPixel) const {
+  const std::array<glm::vec2, 4> c = WorldCorners();
+  // Axis-aligned (the usual case): the plain test, exact on shared borders.
+  if (c[0].y == c[1].y && c[0].x == c[3].x) return WorldRect().Contains(canvasPixel);
+  // Turned: inside when on the inner side of all four edges, whichever way round they run.
+  float sign = 0.0f;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 a = c[static_cast<std::size_t>(i)];
+    const glm::vec2 b = c[static_cast<std::size_t>((i + 1) % 4)];
+    const float cross = (b.x - a.x) * (canvasPixel.y - a.y) - (b.y - a.y) * (canvasPixel.x - a.x);
+    if (cross == 0.0f) continue;
+    if (sign == 0.0f) sign = cross;
+    if ((cross > 0.0f) != (sign > 0.0f)) return false;
+  }
+  return true;
+}
+
 void RectTransform::Relayout() {
   LayoutSelf();
   RelayoutChildren();

@@ -18,6 +18,8 @@
 // New elements start as a 100 × 100 rect centred on the parent's centre; one placed through the
 // Transform before its layout was ever read keeps that place and takes its offsets from it.
 
+#include <array>
+
 #include <glm/glm.hpp>
 
 #include "engine/image/rect.h"
@@ -51,7 +53,10 @@ class RectTransform : public Transform {
 
   [[nodiscard]] Rect rect() const;       // the own rect, relative to the pivot (local space)
   [[nodiscard]] Rect WorldRect() const;  // in canvas pixels (bounds of the transformed corners)
-  [[nodiscard]] bool ContainsWorldPoint(glm::vec2 canvasPixel) const { return WorldRect().Contains(canvasPixel); }
+  // Canvas-pixel corners: lower-left, lower-right, upper-right, upper-left of the own rect.
+  [[nodiscard]] std::array<glm::vec2, 4> WorldCorners() const;
+  // Inside the rect as it is turned, not just inside its bounds.
+  [[nodiscard]] bool ContainsWorldPoint(glm::vec2 canvasPixel) const;
 
   // Lays this element and everything below it out again; the UI does this itself whenever a layout
   // input changes, so callers only need it after changing a Canvas's size by hand.

@@ -1,8 +1,10 @@
 #pragma once
 // One entry of the UI's draw list: what the renderer draws, in order, over the 3D view.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/image/texture.h"
 #include "engine/object.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
 
 namespace engine {
 
@@ -38,7 +41,12 @@ const char* ToString(TextAnchor anchor);
 
 struct UiDrawItem {
   UiDrawKind kind = UiDrawKind::Quad;
-  Rect rect;              // canvas pixels
+  Rect rect;              // canvas pixels: the bounds of the corners
+  // The rect's corners in canvas pixels — lower-left, lower-right, upper-right, upper-left of the
+  // element's own rect — so rotated and scaled controls draw as they are, not as their bounds.
+  std::array<glm::vec2, 4> corners{};
+  std::optional<Rect> clip;  // canvas pixels; what lies outside is not drawn (RectMask2D above)
+  glm::vec2 canvasSize{0.0f};  // of the canvas it belongs to, which the renderer stretches over the screen
   glm::vec4 color{1.0f};  // the graphic's colour, alpha times its groups' alpha
   int sortingOrder = 0;   // of the canvas it belongs to
   Ref<Graphic> source;
@@ -54,6 +62,10 @@ struct UiDrawItem {
   std::vector<TextRun> runs;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // Where each stretch of the runs goes, in the rect's own pixels (see text_layout.h); measured by
+  // the same font the renderer draws with.
+  std::shared_ptr<const TextLayout> layout;
+  glm::vec2 rectSize{0.0f};  // the element's own rect size the layout was made for
 };
 
 }  // namespace engine

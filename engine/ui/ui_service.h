@@ -12,9 +12,12 @@
 // swallowed and nothing happens. Inactive objects neither draw nor take input.
 //
 // Points are canvas pixels: origin at the lower-left, y up. A click is a press and a release on the
-// same control.
+// same control. Window pointer events are mapped into each canvas's own pixels (canvases of their own
+// size are stretched over the screen), and a RectMask2D's clip holds for input as for drawing.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,9 +48,14 @@ class UiService : public EngineService {
   void PointerMove(glm::vec2 canvasPixel);  // drags the pressed control (a slider)
   void PointerUp(glm::vec2 canvasPixel);
   void Click(glm::vec2 canvasPixel);  // PointerDown then PointerUp at one point
-  // A mouse event from the window, in window pixels from the top-left; mapped onto the screen-sized
-  // canvas space (Screen::width × Screen::height).
+  // A mouse event from the window, in window pixels from the top-left; mapped onto the screen
+  // (Screen::width × Screen::height) and from there into each canvas's pixels.
   void WindowPointer(PointerPhase phase, glm::vec2 windowPixel, glm::vec2 windowSize);
+
+  // Canvases that follow the screen catch up with its size (the window calls this on a resize;
+  // the draw list and pointer input do it too).
+  void FollowScreen();
+  void EarlyFrame() override { FollowScreen(); }
 
   // The object of the topmost graphic that would take the pointer at this point, or null.
   [[nodiscard]] GameObject* RaycastTopmost(glm::vec2 canvasPixel);
@@ -56,11 +64,21 @@ class UiService : public EngineService {
  private:
   friend class Canvas;
   void AddCanvas(Canvas* canvas);
+  // Where a pointer is in a given canvas's pixels.
+  using PointIn = std::function<glm::vec2(const Canvas*)>;  // null: no canvas
+  struct Branch {
+    GroupState groups;
+    std::optional<Rect> clip;
+  };
   template <class Fn>
   void Walk(Fn&& visit);
   template <class Fn>
-  void Visit(GameObject& go, const GroupState& above, const Canvas& canvas, Fn& visit);
-  Selectable* TargetAt(glm::vec2 canvasPixel);
+  void Visit(GameObject& go, const Branch& above, const Canvas& canvas, Fn& visit);
+  GameObject* RaycastTopmost(const PointIn& point);
+  Selectable* TargetAt(const PointIn& point);
+  void Down(const PointIn& point);
+  void Move(const PointIn& point);
+  void Up(const PointIn& point);
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiDrawItem> drawList_;

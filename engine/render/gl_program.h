@@ -1,0 +1,37 @@
+#pragma once
+// A GL program built from two shader source files in resources/Shaders/, and its uniforms.
+// Only the renderer includes this.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+namespace engine::gl {
+
+class Program {
+ public:
+  // Compiles resources/Shaders/<name>.vert and <name>.frag; on failure logs one error line with the
+  // compiler's info log and returns null.
+  static std::unique_ptr<Program> Load(const std::string& name);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  void Use() const { glUseProgram(id_); }
+  void Set(const char* name, int v);
+  void Set(const char* name, float v);
+  void Set(const char* name, const glm::vec2& v);
+  void Set(const char* name, const glm::vec3& v);
+  void Set(const char* name, const glm::mat4& v);
+
+ private:
+  explicit Program(GLuint id) : id_(id) {}
+  GLint Location(const char* name);
+  GLuint id_;
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace engine::gl

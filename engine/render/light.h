@@ -1,0 +1,45 @@
+#pragma once
+// The lighting of a scene: directional lights (the sun shines along its transform's +Z) and the
+// scene-wide settings — ambient light and distance fog. The first enabled directional light with
+// shadows on casts the shadow map.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/component.h"
+
+namespace engine {
+
+enum class LightType : std::int32_t { Spot = 0, Directional = 1, Point = 2 };
+const char* ToString(LightType type);
+
+class Light : public Component {
+ public:
+  LightType type = LightType::Directional;  // only directional lights shine for now
+  glm::vec4 color{1.0f, 0.96f, 0.89f, 1.0f};
+  float intensity = 1.0f;
+  bool shadows = true;
+  float shadowStrength = 0.8f;  // 0 no darkening, 1 full
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+enum class FogMode : std::int32_t { Linear = 1, Exponential = 2 };
+const char* ToString(FogMode mode);
+
+struct RenderSettings {
+  static inline glm::vec4 ambientLight{0.35f, 0.38f, 0.45f, 1.0f};
+  static inline bool fog = false;
+  static inline FogMode fogMode = FogMode::Linear;
+  static inline glm::vec4 fogColor{0.6f, 0.7f, 0.8f, 1.0f};
+  static inline float fogDensity = 0.01f;       // exponential fog
+  static inline float fogStartDistance = 30.0f;  // linear fog
+  static inline float fogEndDistance = 200.0f;
+  static inline float shadowDistance = 60.0f;  // shadows are drawn this far from the camera
+
+  static void Reset();
+};
+
+}  // namespace engine

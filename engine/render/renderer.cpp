@@ -1,0 +1,526 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+#include "engine/image/image.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/ui_pass.h"
+#include "engine/ui/line_renderer.h"
+
+namespace engine {
+namespace {
+
+Renderer* g_current = nullptr;
+
+// The six planes of a view-projection's frustum, each (normal, distance) facing inwards.
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& m) {
+    const auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  }
+  [[nodiscard]] bool Intersects(const Bounds& b) const {
+    const glm::vec3 c = b.center();
+    const glm::vec3 e = b.extents();
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 n(p);
+      if (glm::dot(n, c) + glm::dot(glm::abs(n), e) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
+bool Finite(const glm::mat4& m) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (!std::isfinite(m[c][r])) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+struct Renderer::Instance {
+  glm::mat4 model;
+  glm::vec4 normal0, normal1, normal2;  // rows of the normal matrix (w unused)
+  glm::vec4 color;
+  glm::vec4 emission;  // a: receives shadows
+};
+
+struct Renderer::Batch {
+  const Mesh* mesh;
+  const Texture* texture;
+  std::size_t first;
+  std::size_t count;
+};
+
+std::unique_ptr<Renderer> Renderer::Create() {
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->Init()) return nullptr;
+  return r;
+}
+
+bool Renderer::Init() {
+  lit_ = gl::Program::Load("lit");
+  shadow_ = lit_ ? gl::Program::Load("shadow") : nullptr;
+  line_ = shadow_ ? gl::Program::Load("line") : nullptr;
+  if (!line_) return false;
+  ui_ = UiPass::Create(*this);
+  if (!ui_) return false;
+
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  const std::uint8_t px[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineVbo_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::Error("The shadow map framebuffer could not be created");
+    return false;
+  }
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    Log::Error("OpenGL error while setting up the renderer: " + std::to_string(err));
+    return false;
+  }
+  g_current = this;
+  Texture::releaseHook = &Renderer::ReleaseTexture;
+  Mesh::releaseHook = &Renderer::ReleaseMesh;
+  return true;
+}
+
+Renderer::~Renderer() {
+  if (g_current == this) {
+    g_current = nullptr;
+    Texture::releaseHook = nullptr;
+    Mesh::releaseHook = nullptr;
+  }
+  ui_.reset();
+  for (auto& [mesh, gpu] : meshes_) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vbo);
+    glDeleteBuffers(1, &gpu.ebo);
+  }
+  for (auto& [texture, gpu] : textures_) {
+    glDeleteTextures(1, &gpu.id);
+    const_cast<Texture*>(texture)->glId.reset();
+  }
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteBuffers(1, &lineVbo_);
+  glDeleteVertexArrays(1, &lineVao_);
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::ReleaseTexture(const Texture* texture) {
+  if (g_current == nullptr) return;
+  auto it = g_current->textures_.find(texture);
+  if (it == g_current->textures_.end()) return;
+  glDeleteTextures(1, &it->second.id);
+  g_current->textures_.erase(it);
+}
+
+void Renderer::ReleaseMesh(const Mesh* mesh) {
+  if (g_current == nullptr) return;
+  auto it = g_current->meshes_.find(mesh);
+  if (it == g_current->meshes_.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ebo);
+  g_current->meshes_.erase(it);
+}
+
+unsigned Renderer::TextureId(const Texture& texture) {
+  if (texture.width() <= 0 || texture.height() <= 0) return white_;
+  GpuTexture& gpu = textures_[&texture];
+  if (gpu.id != 0 && gpu.revision == texture.revision()) return gpu.id;
+  if (gpu.id == 0) glGenTextures(1, &gpu.id);
+  glBindTexture(GL_TEXTURE_2D, gpu.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gpu.revision = texture.revision();
+  const_cast<Texture&>(texture).glId = gpu.id;
+  return gpu.id;
+}
+
+Renderer::GpuMesh* Renderer::MeshFor(const Mesh& mesh) {
+  if (mesh.triangles.empty() || mesh.vertices.empty()) return nullptr;
+  GpuMesh& gpu = meshes_[&mesh];
+  if (gpu.vao != 0 && gpu.revision == mesh.revision()) return &gpu;
+  if (gpu.vao == 0) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ebo);
+  }
+  std::vector<float> data;
+  data.reserve(mesh.vertices.size() * 8);
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const glm::vec3 p = mesh.vertices[i];
+    const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+    const glm::vec2 t = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, 1.0f - t.y});
+  }
+  // Indices past the vertices would read outside the buffer: drop such triangles.
+  std::vector<std::uint32_t> indices;
+  indices.reserve(mesh.triangles.size());
+  const auto count = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    if (mesh.triangles[i] >= count || mesh.triangles[i + 1] >= count || mesh.triangles[i + 2] >= count) continue;
+    indices.insert(indices.end(), {mesh.triangles[i], mesh.triangles[i + 1], mesh.triangles[i + 2]});
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  constexpr GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  for (GLuint a = 3; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<int>(indices.size());
+  gpu.revision = mesh.revision();
+  return &gpu;
+}
+
+void Renderer::BindInstances(std::size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  constexpr GLsizei stride = sizeof(Instance);
+  const std::size_t base = firstInstance * sizeof(Instance);
+  const auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (GLuint c = 0; c < 4; ++c) {
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  }
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal0)));
+  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal1)));
+  glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+}
+
+namespace {
+
+struct Drawable {
+  const Mesh* mesh;
+  const Material* material;
+  const MeshRenderer* renderer;
+  glm::mat4 model;
+};
+
+// The scene's drawables inside `frustum`, sorted so that equal meshes and textures sit together.
+std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, int& culled) {
+  std::vector<Drawable> out;
+  RenderScene* scene = Engine::Current().FindService<RenderScene>();
+  if (scene == nullptr) return out;
+  out.reserve(scene->renderers.size());
+  for (const MeshRenderer* r : scene->renderers) {
+    if (castersOnly && !r->castShadows) continue;
+    const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->mesh || !r->material) continue;
+    const glm::mat4 model = r->transform()->localToWorldMatrix();
+    if (!Finite(model)) continue;
+    if (!frustum.Intersects(r->worldBounds())) {
+      ++culled;
+      continue;
+    }
+    out.push_back({filter->mesh.get(), r->material.get(), r, model});
+  }
+  std::sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
+    const Texture* ta = a.material->mainTexture.get();
+    const Texture* tb = b.material->mainTexture.get();
+    if (ta != tb) return std::less<const Texture*>()(ta, tb);
+    return std::less<const Mesh*>()(a.mesh, b.mesh);
+  });
+  return out;
+}
+
+const Light* Sun() {
+  RenderScene* scene = Engine::Current().FindService<RenderScene>();
+  if (scene == nullptr) return nullptr;
+  for (const Light* l : scene->lights) {
+    if (l->type == LightType::Directional) return l;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Renderer::RenderFrame(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  stats_ = {};
+  const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+
+  std::vector<Camera*> cameras;
+  if (RenderScene* scene = Engine::Current().FindService<RenderScene>()) cameras = scene->cameras;
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  const Light* sun = Sun();
+  sunColor_ = glm::vec3(0.0f);
+  shadowStrength_ = 0.0f;
+  if (sun != nullptr) {
+    const glm::vec3 along = glm::normalize(sun->transform()->forward());
+    toSun_ = std::isfinite(along.x) ? -along : glm::vec3(0, 1, 0);
+    const float intensity = std::isfinite(sun->intensity) ? std::max(sun->intensity, 0.0f) : 0.0f;
+    sunColor_ = glm::vec3(sun->color) * intensity;
+  }
+  shadowDrawn_ = false;
+  if (sun != nullptr && sun->shadows && !cameras.empty()) {
+    DrawShadowMap(Camera::main() != nullptr ? Camera::main() : cameras.front(), aspect);
+    shadowStrength_ = shadowDrawn_ ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  if (cameras.empty()) {
+    // Nothing renders the world: black, as a game with no camera shows.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : cameras) DrawCamera(*camera, aspect);
+
+  ui_->Draw(width_, height_, stats_);
+}
+
+void Renderer::DrawShadowMap(const Camera* camera, float aspect) {
+  (void)aspect;
+  const float distance = std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
+  const float radius = distance * 0.5f;
+  const glm::vec3 along = -toSun_;
+  const glm::vec3 centre = camera->transform()->position() + camera->transform()->forward() * radius;
+  const glm::vec3 up = std::abs(along.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), along, up);
+  glm::vec3 c(view * glm::vec4(centre, 1.0f));
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return;
+  // Snapping the centre to whole shadow texels keeps shadow edges still while the camera moves.
+  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const float reach = 200.0f;  // casters this far towards the sun still shade the area
+  const glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - reach,
+                                         c.z + radius);
+  lightViewProjection_ = proj * view;
+
+  int culled = 0;
+  const std::vector<Drawable> drawables = Collect(Frustum(lightViewProjection_), true, culled);
+  instances_.clear();
+  for (const Drawable& d : drawables) instances_.push_back({d.model, {}, {}, {}, {}, {}});
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Both faces go in, so thin and open shapes still cast.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+  shadow_->Use();
+  shadow_->Set("uLightViewProjection", lightViewProjection_);
+  for (std::size_t i = 0; i < drawables.size();) {
+    std::size_t j = i;
+    while (j < drawables.size() && drawables[j].mesh == drawables[i].mesh) ++j;
+    if (GpuMesh* gpu = MeshFor(*drawables[i].mesh)) {
+      glBindVertexArray(gpu->vao);
+      BindInstances(i);
+      glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++stats_.drawCalls;
+    }
+    i = j;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  shadowDrawn_ = true;
+}
+
+void Renderer::DrawCamera(const Camera& camera, float aspect) {
+  const glm::mat4 view = camera.worldToCameraMatrix();
+  const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * view;
+  if (!Finite(viewProjection)) return;
+
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    const glm::vec4 bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (camera.clearFlags != CameraClearFlags::Nothing) glClear(clear);
+
+  const std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, stats_.meshesCulled);
+  stats_.meshesDrawn += static_cast<int>(drawables.size());
+  instances_.clear();
+  instances_.reserve(drawables.size());
+  for (const Drawable& d : drawables) {
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    const glm::mat3 rows = glm::transpose(normal);
+    const glm::vec3 e = d.material->emission;
+    instances_.push_back({d.model, glm::vec4(rows[0], 0.0f), glm::vec4(rows[1], 0.0f), glm::vec4(rows[2], 0.0f),
+                          d.material->color, glm::vec4(e, d.renderer->receiveShadows ? 1.0f : 0.0f)});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the engine's space is left-handed
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  const glm::vec3 eye = camera.transform()->position();
+  lit_->Use();
+  lit_->Set("uViewProjection", viewProjection);
+  lit_->Set("uLightViewProjection", lightViewProjection_);
+  lit_->Set("uToSun", toSun_);
+  lit_->Set("uSunColor", sunColor_);
+  lit_->Set("uShadowStrength", shadowStrength_);
+  lit_->Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
+  lit_->Set("uCameraPos", eye);
+  lit_->Set("uFogMode", RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
+  lit_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
+  lit_->Set("uFogParams", glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                                     RenderSettings::fogDensity));
+  lit_->Set("uTexture", 0);
+  lit_->Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (std::size_t i = 0; i < drawables.size();) {
+    const Mesh* mesh = drawables[i].mesh;
+    const Texture* texture = drawables[i].material->mainTexture.get();
+    std::size_t j = i;
+    while (j < drawables.size() && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) ++j;
+    if (GpuMesh* gpu = MeshFor(*mesh)) {
+      glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureId(*texture) : white_);
+      glBindVertexArray(gpu->vao);
+      BindInstances(i);
+      glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+      ++stats_.drawCalls;
+    }
+    i = j;
+  }
+  glBindVertexArray(0);
+  DrawLines(viewProjection, eye);
+}
+
+void Renderer::DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye) {
+  std::vector<float> v;
+  for (const LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
+    if (!line->isActiveAndEnabled()) continue;
+    const std::vector<glm::vec3> points = line->WorldPositions();
+    const int n = static_cast<int>(points.size());
+    for (int i = 0; i + 1 < n; ++i) {
+      const glm::vec3 a = points[static_cast<std::size_t>(i)];
+      const glm::vec3 b = points[static_cast<std::size_t>(i + 1)];
+      const float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+      const float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+      const float wa = glm::mix(line->startWidth, line->endWidth, ta) * 0.5f;
+      const float wb = glm::mix(line->startWidth, line->endWidth, tb) * 0.5f;
+      const glm::vec4 ca = glm::mix(line->startColor, line->endColor, ta);
+      const glm::vec4 cb = glm::mix(line->startColor, line->endColor, tb);
+      // The strip turns its face to the camera around the segment.
+      glm::vec3 side = glm::cross(b - a, eye - (a + b) * 0.5f);
+      const float len = glm::length(side);
+      if (!(len > 1e-6f) || !std::isfinite(len)) continue;
+      side /= len;
+      const glm::vec3 quad[4] = {a - side * wa, a + side * wa, b + side * wb, b - side * wb};
+      const glm::vec4 col[4] = {ca, ca, cb, cb};
+      for (const int k : {0, 1, 2, 0, 2, 3}) {
+        v.insert(v.end(), {quad[k].x, quad[k].y, quad[k].z, col[k].r, col[k].g, col[k].b, col[k].a});
+      }
+    }
+  }
+  if (v.empty()) return;
+  glDisable(GL_CULL_FACE);
+  line_->Use();
+  line_->Set("uViewProjection", viewProjection);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
+  ++stats_.drawCalls;
+  glBindVertexArray(0);
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels() const {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL's rows start at the bottom; pictures start at the top.
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  for (int y = 0; y < height_ / 2; ++y) {
+    std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                     px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                     px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * row));
+  }
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window has no transparency
+  return std::make_shared<Texture>(width_, height_, std::move(px));
+}
+
+}  // namespace engine

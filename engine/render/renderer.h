@@ -1,0 +1,106 @@
+#pragma once
+// Renderer: draws a frame into the window's GL context —
+//   1. the sun's shadow map (casters near the main camera);
+//   2. every enabled camera by depth: clear, lit meshes culled against its frustum and batched by
+//      mesh and texture (one instanced draw per batch), then LineRenderers;
+//   3. the UI pass over the 3D view (UiService::DrawList), batched by texture.
+// Only engine/render/ talks to GL. A renderer lives as long as its context (WindowService's).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/image/texture.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class UiPass;
+namespace gl {
+class Program;
+}
+
+struct RenderStats {
+  int meshesDrawn = 0;   // after culling, summed over cameras
+  int meshesCulled = 0;
+  int drawCalls = 0;     // 3D, shadow pass included
+  int uiDrawCalls = 0;
+};
+
+class Renderer {
+ public:
+  // Needs the context current; loads the shaders. Null (with the reason logged) when that fails.
+  static std::unique_ptr<Renderer> Create();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The renderer of the open window, or null.
+  static Renderer* Current();
+
+  // Draws everything at the given framebuffer size.
+  void RenderFrame(int width, int height);
+
+  // The frame as it stands in the back buffer (row 0 at the top), size of the last RenderFrame.
+  [[nodiscard]] std::shared_ptr<Texture> ReadPixels() const;
+
+  // Draws the current frame (3D and UI) and writes it as a PNG. Logs and returns false when there is
+  // no window or the file cannot be written.
+  static bool Screenshot(const std::string& path);
+
+  [[nodiscard]] const RenderStats& stats() const { return stats_; }
+
+  // GL names of textures and meshes, uploaded on first use and freed with their owner.
+  unsigned TextureId(const Texture& texture);
+  [[nodiscard]] unsigned whiteTexture() const { return white_; }
+  [[nodiscard]] std::size_t uploadedTextures() const { return textures_.size(); }
+  [[nodiscard]] std::size_t uploadedMeshes() const { return meshes_.size(); }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+    std::uint64_t revision = 0;
+  };
+  struct GpuTexture {
+    unsigned id = 0;
+    std::uint64_t revision = 0;
+  };
+  struct Instance;
+  struct Batch;
+
+  Renderer() = default;
+  bool Init();
+  GpuMesh* MeshFor(const Mesh& mesh);
+  void BindInstances(std::size_t firstInstance);
+  void DrawShadowMap(const Camera* camera, float aspect);
+  void DrawCamera(const Camera& camera, float aspect);
+  void DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye);
+  static void ReleaseTexture(const Texture* texture);
+  static void ReleaseMesh(const Mesh* mesh);
+
+  std::unique_ptr<gl::Program> lit_, shadow_, line_;
+  std::unique_ptr<UiPass> ui_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+  unsigned white_ = 0;
+  unsigned instanceVbo_ = 0;
+  unsigned lineVao_ = 0, lineVbo_ = 0;
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 2048;
+  bool shadowDrawn_ = false;
+  glm::mat4 lightViewProjection_{1.0f};
+  glm::vec3 toSun_{0.0f, 1.0f, 0.0f};
+  glm::vec3 sunColor_{0.0f};
+  float shadowStrength_ = 0.0f;
+  std::vector<Instance> instances_;
+  int width_ = 0, height_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace engine

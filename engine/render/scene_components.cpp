@@ -1,0 +1,136 @@
+// The registering half of the scene's components (cameras, lights, mesh renderers) and their small
+// helpers; drawing them is the renderer's job.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_scene.h"
+#include "engine/reset_registry.h"
+
+namespace engine {
+
+RenderScene& RenderScene::Get() { return Engine::Current().Service<RenderScene>(); }
+
+// --- Camera ---
+
+const char* ToString(CameraClearFlags flags) {
+  switch (flags) {
+    case CameraClearFlags::SolidColor:
+      return "SolidColor";
+    case CameraClearFlags::Depth:
+      return "Depth";
+    case CameraClearFlags::Nothing:
+      return "Nothing";
+  }
+  return "";
+}
+
+Camera* Camera::main() {
+  if (!Engine::Exists()) return nullptr;
+  RenderScene* scene = Engine::Current().FindService<RenderScene>();
+  if (scene == nullptr) return nullptr;
+  for (Camera* c : scene->cameras) {
+    if (c->gameObject()->CompareTag("MainCamera")) return c;
+  }
+  return scene->cameras.empty() ? nullptr : scene->cameras.front();
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+  const Transform* t = transform();
+  const glm::vec3 eye = t->position();
+  return glm::lookAtLH(eye, eye + t->forward(), t->up());
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+  const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+  const float nearPlane = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 0.001f) : 0.3f;
+  float farPlane = std::isfinite(farClipPlane) ? farClipPlane : 1000.0f;
+  if (farPlane <= nearPlane) farPlane = nearPlane + 1.0f;
+  if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
+  return glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+}
+
+void Camera::OnEnable() { RenderScene::Add(RenderScene::Get().cameras, this); }
+void Camera::OnDisable() { RenderScene::Remove(RenderScene::Get().cameras, this); }
+
+// --- Light ---
+
+const char* ToString(LightType type) {
+  switch (type) {
+    case LightType::Spot:
+      return "Spot";
+    case LightType::Directional:
+      return "Directional";
+    case LightType::Point:
+      return "Point";
+  }
+  return "";
+}
+
+const char* ToString(FogMode mode) {
+  switch (mode) {
+    case FogMode::Linear:
+      return "Linear";
+    case FogMode::Exponential:
+      return "Exponential";
+  }
+  return "";
+}
+
+void RenderSettings::Reset() {
+  ambientLight = {0.35f, 0.38f, 0.45f, 1.0f};
+  fog = false;
+  fogMode = FogMode::Linear;
+  fogColor = {0.6f, 0.7f, 0.8f, 1.0f};
+  fogDensity = 0.01f;
+  fogStartDistance = 30.0f;
+  fogEndDistance = 200.0f;
+  shadowDistance = 60.0f;
+}
+
+namespace {
+const bool kRenderSettingsRegistered = [] {
+  ResetRegistry::Add("engine.RenderSettings", [] { RenderSettings::Reset(); });
+  return true;
+}();
+}  // namespace
+
+void Light::OnEnable() {
+  (void)kRenderSettingsRegistered;
+  RenderScene::Add(RenderScene::Get().lights, this);
+}
+void Light::OnDisable() { RenderScene::Remove(RenderScene::Get().lights, this); }
+
+// --- MeshRenderer ---
+
+Bounds MeshRenderer::worldBounds() const {
+  const auto* filter = gameObject()->GetComponent<MeshFilter>();
+  if (filter == nullptr || !filter->mesh) return {};
+  const Bounds& local = filter->mesh->bounds();
+  const glm::mat4 m = transform()->localToWorldMatrix();
+  // The box around the transformed box: centre moves, extents take the absolute matrix.
+  const glm::vec3 c(m * glm::vec4(local.center(), 1.0f));
+  const glm::vec3 e = local.extents();
+  glm::vec3 ext(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+  }
+  return {c - ext, c + ext};
+}
+
+void MeshRenderer::OnEnable() { RenderScene::Add(RenderScene::Get().renderers, this); }
+void MeshRenderer::OnDisable() { RenderScene::Remove(RenderScene::Get().renderers, this); }
+
+GameObject* CreatePrimitive(PrimitiveType type, glm::vec4 color, const std::string& name) {
+  GameObject* go = GameObject::Create(name.empty() ? ToString(type) : name);
+  go->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(type);
+  go->AddComponent<MeshRenderer>()->material = Material::Colored(color);
+  return go;
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/application.h"
+#include "engine/game_object.h"
+#include "engine/image/image.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/resources.h"
+#include "engine/ui/ui.h"
+#include "tests/common/render_test.h"
+
+using namespace engine;
+using testing_support::NearColor;
+
+namespace {
+
+constexpr glm::u8vec4 kClear{10, 20, 30, 255};
+
+class RenderSceneTest : public testing_support::RenderTest {
+ protected:
+  // A camera at z = -10 looking along +Z, clearing to kClear, and a sun shining straight ahead.
+  Camera* MakeCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->tag = "MainCamera";
+    go->transform()->SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<Camera>();
+    camera->backgroundColor = glm::vec4(glm::vec3(kClear) / 255.0f, 1.0f);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetPosition({0, 0, -20});
+    sun->AddComponent<Light>();
+    return camera;
+  }
+
+  static GameObject* Box(glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
+    GameObject* go = CreatePrimitive(PrimitiveType::Cube, color);
+    go->transform()->SetPosition(at);
+    go->transform()->localScale = scale;
+    return go;
+  }
+
+  [[nodiscard]] glm::u8vec4 Centre() {
+    const auto frame = Frame();
+    return frame->GetPixel(kWidth / 2, kHeight / 2);
+  }
+};
+
+TEST_F(RenderSceneTest, RedBoxInFrontOfABluePlaneShowsRedInTheMiddleAndTheClearColourInTheCorner) {
+  MakeCamera();
+  GameObject* plane = CreatePrimitive(PrimitiveType::Quad, {0, 0, 1, 1});
+  plane->transform()->SetPosition({0, 0, 5});
+  plane->transform()->localScale = {10, 10, 1};
+  Box({0, 0, 0}, glm::vec3(2), {1, 0, 0, 1});
+  Step();
+  const auto frame = Frame();
+  const glm::u8vec4 centre = frame->GetPixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(centre.g, 40);
+  EXPECT_LT(centre.b, 40);
+  const glm::u8vec4 blue = frame->GetPixel(kWidth / 2 + 30, kHeight / 2);  // beside the box, on the plane
+  EXPECT_GT(blue.b, 150);
+  EXPECT_LT(blue.r, 40);
+  EXPECT_TRUE(NearColor(frame->GetPixel(0, 0), kClear, 1));
+  EXPECT_TRUE(NearColor(frame->GetPixel(kWidth - 1, kHeight - 1), kClear, 1));
+}
+
+TEST_F(RenderSceneTest, ABoxBehindAnotherIsHiddenWhicheverIsDrawnFirst) {
+  MakeCamera();
+  for (const bool nearFirst : {true, false}) {
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    if (nearFirst) {
+      a = Box({0, 0, 0}, glm::vec3(2), {0, 1, 0, 1});
+      b = Box({0, 0, 4}, glm::vec3(4), {1, 0, 0, 1});
+    } else {
+      b = Box({0, 0, 4}, glm::vec3(4), {1, 0, 0, 1});
+      a = Box({0, 0, 0}, glm::vec3(2), {0, 1, 0, 1});
+    }
+    const glm::u8vec4 c = Centre();
+    EXPECT_GT(c.g, 150) << nearFirst;
+    EXPECT_LT(c.r, 40) << nearFirst;
+    Destroy(a);
+    Destroy(b);
+    Step();
+  }
+}
+
+TEST_F(RenderSceneTest, WhatLiesOutsideTheViewIsCulledAndWhatIsInsideIsDrawn) {
+  MakeCamera();
+  Box({0, 0, 0}, glm::vec3(1), {1, 1, 1, 1});
+  Box({0, 0, -30}, glm::vec3(1), {1, 1, 1, 1});  // behind the camera
+  Box({500, 0, 0}, glm::vec3(1), {1, 1, 1, 1});  // far to the side
+  (void)Frame();
+  EXPECT_EQ(window_->renderer()->stats().meshesDrawn, 1);
+  EXPECT_EQ(window_->renderer()->stats().meshesCulled, 2);
+}
+
+TEST_F(RenderSceneTest, FogAndAmbientLightChangeTheColourOfWhatIsFar) {
+  MakeCamera();
+  Box({0, 0, 0}, glm::vec3(2), {1, 1, 1, 1});
+  const glm::u8vec4 clearDay = Centre();
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = {1, 0, 1, 1};
+  RenderSettings::fogStartDistance = 0.0f;
+  RenderSettings::fogEndDistance = 9.5f;  // the box's face is 9 away: almost all fog
+  const glm::u8vec4 foggy = Centre();
+  EXPECT_GT(foggy.r, 200);
+  EXPECT_LT(foggy.g, clearDay.g - 100);
+}
+
+TEST_F(RenderSceneTest, AnObjectInTheSunsShadowIsDarkerThanOneInTheLight) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->tag = "MainCamera";
+  camGo->transform()->SetPosition({0, 10, -10});
+  camGo->transform()->LookAt(glm::vec3(0.0f));
+  camGo->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetRotation(Euler({90, 0, 0}));  // straight down
+  sun->AddComponent<Light>()->shadowStrength = 1.0f;
+  GameObject* ground = CreatePrimitive(PrimitiveType::Plane, {1, 1, 1, 1});
+  ground->transform()->localScale = glm::vec3(3);
+  // From the camera the roof's shadow lies on the ground just below the roof's picture.
+  const glm::u8vec4 lit = Frame()->GetPixel(kWidth / 2, 62);
+  Box({0, 3, 0}, glm::vec3(3, 0.2f, 3), {1, 1, 1, 1});
+  Step();
+  const auto frame = Frame();
+  const glm::u8vec4 shaded = frame->GetPixel(kWidth / 2, 62);
+  EXPECT_GT(lit.r, 200);
+  EXPECT_LT(shaded.r, 120);
+  EXPECT_GT(frame->GetPixel(kWidth / 2, kHeight - 8).r, 200);  // the ground nearer the camera stays lit
+}
+
+TEST_F(RenderSceneTest, LinesDrawInTheWorld) {
+  MakeCamera();
+  auto* line = GameObject::Create("Rope")->AddComponent<LineRenderer>();
+  line->SetPositions({{-5, 0, 0}, {5, 0, 0}});
+  line->SetWidth(0.5f);
+  line->SetColor({1, 1, 0, 1});
+  EXPECT_TRUE(NearColor(Centre(), {255, 255, 0, 255}, 2));
+}
+
+TEST_F(RenderSceneTest, ResizingTheWindowChangesTheScreenAndItsOrientation) {
+  EXPECT_EQ(Screen::width, kWidth);
+  EXPECT_EQ(Screen::height, kHeight);
+  window_->SetSize(100, 200);
+  EXPECT_EQ(Screen::width, 100);
+  EXPECT_EQ(Screen::height, 200);
+  EXPECT_EQ(Screen::orientation, ScreenOrientation::Portrait);
+  Step();
+  EXPECT_EQ(Frame()->width(), 100);
+}
+
+TEST_F(RenderSceneTest, AScreenshotIsAPngOfTheFrame) {
+  MakeCamera();
+  const std::string path = dataDir() + "/shot.png";
+  ASSERT_TRUE(Renderer::Screenshot(path));
+  const auto png = LoadImageFile(path);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width(), kWidth);
+  EXPECT_TRUE(NearColor(png->GetPixel(3, 3), kClear, 1));
+  std::ofstream(dataDir() + "/a-file") << "x";
+  EXPECT_FALSE(Renderer::Screenshot(dataDir() + "/a-file/shot.png"));
+}
+
+TEST_F(RenderSceneTest, TexturesAndMeshesGiveBackTheirGlObjectsWhenFreed) {
+  MakeCamera();
+  GameObject* go = Box({0, 0, 0}, glm::vec3(2), {1, 1, 1, 1});
+  auto texture = Texture::Solid(4, 4, {0, 255, 0, 255});
+  go->GetComponent<MeshRenderer>()->material->mainTexture = texture;
+  auto mesh = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Sphere));
+  go->GetComponent<MeshFilter>()->mesh = mesh;
+  const glm::u8vec4 c = Centre();
+  EXPECT_GT(c.g, 150);
+  EXPECT_LT(c.r, 40);
+  Renderer* r = window_->renderer();
+  const std::size_t textures = r->uploadedTextures();
+  const std::size_t meshes = r->uploadedMeshes();
+  go->GetComponent<MeshRenderer>()->material->mainTexture.reset();
+  go->GetComponent<MeshFilter>()->mesh.reset();
+  texture.reset();
+  mesh.reset();
+  EXPECT_EQ(r->uploadedTextures(), textures - 1);
+  EXPECT_EQ(r->uploadedMeshes(), meshes - 1);
+}
+
+class RenderStartTest : public testing_support::EngineTest {};
+
+TEST_F(RenderStartTest, AMissingVideoDriverIsOneClearLineAndNoWindow) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(WindowService::Get().Open({}));
+  EXPECT_FALSE(WindowService::Get().isOpen());
+  EXPECT_EQ(Log::CountContaining("The window could not be opened"), 1u);
+  if (before != nullptr) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  Step();  // the engine runs on without a window
+}
+
+TEST_F(RenderStartTest, AShaderThatDoesNotCompileNamesItselfWithTheCompilerLog) {
+  namespace fs = std::filesystem;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::string root = dataDir() + "/resources";
+  fs::copy(Resources::Root(), root, fs::copy_options::recursive);
+  std::ofstream(root + "/Shaders/lit.frag") << "#version 330 core\nvoid main() { this is not glsl; }\n";
+  Resources::SetRoot(root);
+  WindowOptions options;
+  options.hidden = true;
+  options.width = 64;
+  options.height = 64;
+  EXPECT_FALSE(WindowService::Get().Open(options));
+  Resources::SetRoot("");
+  EXPECT_TRUE(LogHas("Shader lit.frag could not be compiled: 0:2"));
+  EXPECT_FALSE(WindowService::Get().isOpen());
+}
+
+}  // namespace
