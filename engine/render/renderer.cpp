@@ -80,6 +80,8 @@ bool Renderer::Init() {
   ui_ = UiPass::Create(*this);
   if (!ui_) return false;
 
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxTarget_);
+  maxTarget_ = std::max(maxTarget_, 64);
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t px[4] = {255, 255, 255, 255};
@@ -148,6 +150,9 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &shadowMap_);
   glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteFramebuffers(1, &frameFbo_);
+  glDeleteRenderbuffers(1, &frameColor_);
+  glDeleteRenderbuffers(1, &frameDepth_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &lineVao_);
@@ -302,8 +307,8 @@ const Light* Sun() {
 }  // namespace
 
 void Renderer::RenderFrame(int width, int height) {
-  width_ = std::max(width, 1);
-  height_ = std::max(height, 1);
+  width_ = std::clamp(width, 1, maxTarget_);
+  height_ = std::clamp(height, 1, maxTarget_);
   stats_ = {};
   const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
 
@@ -326,7 +331,8 @@ void Renderer::RenderFrame(int width, int height) {
     shadowStrength_ = shadowDrawn_ ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EnsureTarget(width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   if (cameras.empty()) {
@@ -337,6 +343,32 @@ void Renderer::RenderFrame(int width, int height) {
   for (const Camera* camera : cameras) DrawCamera(*camera, aspect);
 
   ui_->Draw(width_, height_, stats_);
+}
+
+void Renderer::EnsureTarget(int width, int height) {
+  if (frameFbo_ != 0 && width == targetWidth_ && height == targetHeight_) return;
+  if (frameFbo_ == 0) {
+    glGenFramebuffers(1, &frameFbo_);
+    glGenRenderbuffers(1, &frameColor_);
+    glGenRenderbuffers(1, &frameDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, frameColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
+  targetWidth_ = width;
+  targetHeight_ = height;
+}
+
+void Renderer::Present(int width, int height) const {
+  if (frameFbo_ == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Renderer::DrawShadowMap(const Camera* camera, float aspect) {
@@ -508,8 +540,8 @@ void Renderer::DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye) 
 
 std::shared_ptr<Texture> Renderer::ReadPixels() const {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   // GL's rows start at the bottom; pictures start at the top.

@@ -43,10 +43,13 @@ class Renderer {
   // The renderer of the open window, or null.
   static Renderer* Current();
 
-  // Draws everything at the given framebuffer size.
+  // Draws everything at the given size into the renderer's own frame target (a window surface may
+  // not follow a resize at once, and its back buffer is undefined after a swap).
   void RenderFrame(int width, int height);
+  // Copies the last frame onto the window's back buffer of the given size.
+  void Present(int width, int height) const;
 
-  // The frame as it stands in the back buffer (row 0 at the top), size of the last RenderFrame.
+  // The last frame drawn (row 0 at the top), size of the last RenderFrame.
   [[nodiscard]] std::shared_ptr<Texture> ReadPixels() const;
 
   // Draws the current frame (3D and UI) and writes it as a PNG. Logs and returns false when there is
@@ -78,6 +81,7 @@ class Renderer {
   bool Init();
   GpuMesh* MeshFor(const Mesh& mesh);
   void BindInstances(std::size_t firstInstance);
+  void EnsureTarget(int width, int height);
   void DrawShadowMap(const Camera* camera, float aspect);
   void DrawCamera(const Camera& camera, float aspect);
   void DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye);
@@ -92,6 +96,9 @@ class Renderer {
   unsigned instanceVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  int maxTarget_ = 4096;
   int shadowSize_ = 2048;
   bool shadowDrawn_ = false;
   glm::mat4 lightViewProjection_{1.0f};

@@ -251,8 +251,7 @@ void UiPass::Draw(int width, int height, RenderStats& stats) {
   const std::vector<UiDrawItem>& items = ui->DrawList();
   if (items.empty()) return;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, width, height);  // the renderer's frame target is bound
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

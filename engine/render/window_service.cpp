@@ -94,6 +94,7 @@ void WindowService::SetFullScreen(bool on) {
 void WindowService::SetSize(int width, int height) {
   if (window_ == nullptr || width <= 0 || height <= 0) return;
   SDL_SetWindowSize(window_, width, height);
+  SDL_PumpEvents();  // some drivers (offscreen EGL) resize the surface only once the events are pumped
   SyncScreen();
 }
 
@@ -149,6 +150,7 @@ void WindowService::Render() {
   if (window_ == nullptr || !renderer_) return;
   const glm::ivec2 size = drawableSize();
   renderer_->RenderFrame(size.x, size.y);
+  renderer_->Present(size.x, size.y);
   SDL_GL_SwapWindow(window_);
 }
 
