@@ -5,6 +5,8 @@
 
 #include "engine/application.h"
 #include "engine/image/image.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_service.h"
@@ -64,6 +66,13 @@ bool WindowService::Open(const WindowOptions& options) {
     Close();
     return false;
   }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+  } else {
+    controllersStarted_ = true;
+  }
+  controllers_ = std::make_unique<SdlControllers>();
+  Input::Get().SetEventSource([this] { PumpEvents(); });
   SyncScreen();
   Log::Info(std::string("Window open: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + std::to_string(Screen::width) + "x" +
@@ -72,6 +81,12 @@ bool WindowService::Open(const WindowOptions& options) {
 }
 
 void WindowService::Close() {
+  if (window_ != nullptr && Engine::Exists()) {
+    if (Input* input = Engine::Current().FindService<Input>()) input->SetEventSource(nullptr);
+  }
+  controllers_.reset();
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllersStarted_ = false;
   renderer_.reset();
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
@@ -116,6 +131,7 @@ void WindowService::SyncScreen() {
   Screen::width = s.x;
   Screen::height = s.y;
   Screen::orientation = s.y > s.x ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+  if (Input* input = Engine::Current().FindService<Input>()) input->SetWindowSize(glm::vec2(windowSize()));
   if (UiService* ui = Engine::Current().FindService<UiService>()) ui->FollowScreen();
 }
 
@@ -138,9 +154,12 @@ void WindowService::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+  if (controllers_) {
+    if (auto translated = controllers_->Translate(e, glm::vec2(windowSize()))) Input::Get().Inject(std::move(*translated));
+  }
 }
 
-void WindowService::EarlyFrame() {
+void WindowService::PumpEvents() {
   if (window_ == nullptr) return;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) HandleEvent(e);

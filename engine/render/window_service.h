@@ -3,9 +3,9 @@
 // renderer that draws into it. Headless runs never open one: nothing here is touched, and the rest of
 // the engine runs the same.
 //
-// In the frame: EarlyFrame pumps the window's events (close → Application::Quit, resize → Screen and
-// the canvases, F11 or Alt+Enter → full screen; the rest goes to Input); Render draws the frame and
-// presents it. Screen::width/height are the drawable's pixels and Screen::orientation is Portrait
+// In the frame: Input's first phase pumps the window's events (close → Application::Quit, resize →
+// Screen and the canvases, F11 or Alt+Enter → full screen; the rest goes to Input); Render draws the
+// frame and presents it. Game controllers are opened as they are plugged in. Screen::width/height are the drawable's pixels and Screen::orientation is Portrait
 // when the window is taller than wide.
 //
 // With SDL_VIDEODRIVER=offscreen the context comes from EGL with no display server at all, which is
@@ -24,6 +24,7 @@ union SDL_Event;
 namespace engine {
 
 class Renderer;
+class SdlControllers;
 
 struct WindowOptions {
   int width = 1280;
@@ -55,21 +56,24 @@ class WindowService : public EngineService {
   [[nodiscard]] glm::ivec2 drawableSize() const;  // in pixels
   [[nodiscard]] Renderer* renderer() const { return renderer_.get(); }
 
-  // Handles one event as the frame's pump would; tests feed synthetic events through here.
+  // Handles one event as the frame's pump would: the window's own (close, resize, full screen)
+  // here, the rest to Input. Tests feed synthetic events through here.
   void HandleEvent(const SDL_Event& event);
 
-  void EarlyFrame() override;
   void Render() override;
 
  private:
+  void PumpEvents();  // Input's event source while the window is open
   void SyncScreen();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlControllers> controllers_;
   bool vsync_ = false;
   bool fullScreen_ = false;
   bool videoStarted_ = false;
+  bool controllersStarted_ = false;
 };
 
 }  // namespace engine
