@@ -24,6 +24,17 @@ const char* ToString(PrimitiveType type) {
   return "";
 }
 
+Bounds WorldBounds(const Bounds& local, const glm::mat4& m) {
+  // The centre moves; the extents go through the absolute matrix.
+  const glm::vec3 c(m * glm::vec4(local.center(), 1.0f));
+  const glm::vec3 e = local.extents();
+  glm::vec3 ext(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+  }
+  return {c - ext, c + ext};
+}
+
 Mesh::~Mesh() {
   if (releaseHook != nullptr) releaseHook(this);
 }
@@ -33,6 +44,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   normals = other.normals;
   uv = other.uv;
   triangles = other.triangles;
+  lowDetail = other.lowDetail;
   RecalculateBounds();
   return *this;
 }
@@ -94,7 +106,8 @@ class Builder {
       }
     }
   }
-  std::shared_ptr<const Mesh> Done() {
+  std::shared_ptr<const Mesh> Done(std::shared_ptr<const Mesh> lowDetail = nullptr) {
+    mesh_.lowDetail = std::move(lowDetail);
     mesh_.RecalculateBounds();
     return std::make_shared<const Mesh>(std::move(mesh_));
   }
@@ -128,40 +141,41 @@ glm::vec3 OnSphere(float u, float v) {
   return {std::cos(theta) * std::sin(phi), -std::cos(phi), std::sin(theta) * std::sin(phi)};
 }
 
-std::shared_ptr<const Mesh> MakeSphere() {
+// Round shapes come in two levels of detail: `segments` around (and proportionally up).
+std::shared_ptr<const Mesh> MakeSphere(int segments = 24) {
   Builder b;
-  b.Grid(24, 16, [](float u, float v) {
+  b.Grid(segments, segments * 2 / 3, [](float u, float v) {
     const glm::vec3 n = OnSphere(u, v);
     return PointNormal{n * 0.5f, n};
   });
-  return b.Done();
+  return b.Done(segments > 8 ? MakeSphere(8) : nullptr);
 }
 
 // A capsule or cylinder 2 tall and 1 wide: a side wall, and either half spheres or flat discs.
-std::shared_ptr<const Mesh> MakeRound(bool capsule) {
+std::shared_ptr<const Mesh> MakeRound(bool capsule, int segments = 24) {
   Builder b;
   const float r = 0.5f;
   const float half = capsule ? 0.5f : 1.0f;  // half the height of the straight part
-  b.Grid(24, 1, [&](float u, float v) {
+  b.Grid(segments, 1, [&](float u, float v) {
     const glm::vec3 n(std::cos(u * 2.0f * kPi), 0.0f, std::sin(u * 2.0f * kPi));
     return PointNormal{n * r + glm::vec3(0.0f, -half + 2.0f * half * v, 0.0f), n};
   });
   for (const float sign : {-1.0f, 1.0f}) {
     if (capsule) {
-      b.Grid(24, 8, [&](float u, float v) {
+      b.Grid(segments, segments / 3, [&](float u, float v) {
         glm::vec3 n = OnSphere(u, v * 0.5f);
         n.y *= sign;
         return PointNormal{n * r + glm::vec3(0.0f, sign * half, 0.0f), n};
       });
     } else {
       const glm::vec3 n(0.0f, sign, 0.0f);
-      b.Grid(24, 1, [&](float u, float v) {
+      b.Grid(segments, 1, [&](float u, float v) {
         const glm::vec3 rim(std::cos(u * 2.0f * kPi), 0.0f, std::sin(u * 2.0f * kPi));
         return PointNormal{rim * r * v + glm::vec3(0.0f, sign * half, 0.0f), n};
       });
     }
   }
-  return b.Done();
+  return b.Done(segments > 8 ? MakeRound(capsule, 8) : nullptr);
 }
 
 std::shared_ptr<const Mesh> MakePlane() {

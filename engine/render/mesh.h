@@ -24,11 +24,16 @@ struct Bounds {
   [[nodiscard]] glm::vec3 extents() const { return (max - min) * 0.5f; }
 };
 
+// The axis-aligned box around `local` moved by `model`.
+[[nodiscard]] Bounds WorldBounds(const Bounds& local, const glm::mat4& model);
+
 class Mesh {
  public:
   Mesh() = default;
   ~Mesh();
-  Mesh(const Mesh& other) : vertices(other.vertices), normals(other.normals), uv(other.uv), triangles(other.triangles) {
+  Mesh(const Mesh& other)
+      : vertices(other.vertices), normals(other.normals), uv(other.uv), triangles(other.triangles),
+        lowDetail(other.lowDetail) {
     RecalculateBounds();
   }
   Mesh& operator=(const Mesh& other);
@@ -42,6 +47,10 @@ class Mesh {
   void RecalculateBounds();
   [[nodiscard]] const Bounds& bounds() const { return bounds_; }
   [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
+  // A coarser version for when the mesh covers few pixels, and for the shadow map. The built-in
+  // round shapes have one; a mesh without draws itself at every distance.
+  std::shared_ptr<const Mesh> lowDetail;
 
   // Shared, never changed: every renderer of a box draws the same one.
   static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);

@@ -266,10 +266,20 @@ struct Drawable {
   const Material* material;
   const MeshRenderer* renderer;
   glm::mat4 model;
+  float distance;  // from the eye, so each batch goes front to back and hidden pixels are skipped
 };
 
+// Which detail of a mesh to draw: the coarse one when the mesh covers few pixels (or always, for
+// the shadow map, where detail is lost anyway).
+struct DetailChoice {
+  bool alwaysLow = false;
+  glm::vec3 eye{0.0f};
+  float pixelsPerUnitAtOne = 0.0f;  // screen pixels covered by one unit at distance one
+};
+constexpr float kLowDetailPixels = 48.0f;  // radius on screen below which the coarse mesh is drawn
+
 // The scene's drawables inside `frustum`, sorted so that equal meshes and textures sit together.
-std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, int& culled) {
+std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const DetailChoice& detail, int& culled) {
   std::vector<Drawable> out;
   RenderScene* scene = Engine::Current().FindService<RenderScene>();
   if (scene == nullptr) return out;
@@ -280,17 +290,27 @@ std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, int& cul
     if (filter == nullptr || !filter->mesh || !r->material) continue;
     const glm::mat4 model = r->transform()->localToWorldMatrix();
     if (!Finite(model)) continue;
-    if (!frustum.Intersects(r->worldBounds())) {
+    const Bounds bounds = WorldBounds(filter->mesh->bounds(), model);
+    if (!frustum.Intersects(bounds)) {
       ++culled;
       continue;
     }
-    out.push_back({filter->mesh.get(), r->material.get(), r, model});
+    const Mesh* mesh = filter->mesh.get();
+    const float distance = glm::length(bounds.center() - detail.eye);
+    if (mesh->lowDetail) {
+      const float radius = glm::length(bounds.extents());
+      if (detail.alwaysLow || radius * detail.pixelsPerUnitAtOne < kLowDetailPixels * distance) {
+        mesh = mesh->lowDetail.get();
+      }
+    }
+    out.push_back({mesh, r->material.get(), r, model, distance});
   }
   std::sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
     const Texture* ta = a.material->mainTexture.get();
     const Texture* tb = b.material->mainTexture.get();
     if (ta != tb) return std::less<const Texture*>()(ta, tb);
-    return std::less<const Mesh*>()(a.mesh, b.mesh);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return a.distance < b.distance;
   });
   return out;
 }
@@ -391,7 +411,7 @@ void Renderer::DrawShadowMap(const Camera* camera, float aspect) {
   lightViewProjection_ = proj * view;
 
   int culled = 0;
-  const std::vector<Drawable> drawables = Collect(Frustum(lightViewProjection_), true, culled);
+  const std::vector<Drawable> drawables = Collect(Frustum(lightViewProjection_), true, DetailChoice{true}, culled);
   instances_.clear();
   for (const Drawable& d : drawables) instances_.push_back({d.model, {}, {}, {}, {}, {}});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -439,7 +459,10 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   }
   if (camera.clearFlags != CameraClearFlags::Nothing) glClear(clear);
 
-  const std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, stats_.meshesCulled);
+  DetailChoice detail;
+  detail.eye = camera.transform()->position();
+  detail.pixelsPerUnitAtOne = 0.5f * static_cast<float>(height_) * camera.projectionMatrix(aspect)[1][1];
+  const std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, detail, stats_.meshesCulled);
   stats_.meshesDrawn += static_cast<int>(drawables.size());
   instances_.clear();
   instances_.reserve(drawables.size());
@@ -492,6 +515,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
       BindInstances(i);
       glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
       ++stats_.drawCalls;
+      stats_.triangles += gpu->indexCount / 3 * static_cast<int>(j - i);
     }
     i = j;
   }

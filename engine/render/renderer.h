@@ -28,6 +28,7 @@ class Program;
 struct RenderStats {
   int meshesDrawn = 0;   // after culling, summed over cameras
   int meshesCulled = 0;
+  int triangles = 0;     // of the cameras' passes
   int drawCalls = 0;     // 3D, shadow pass included
   int uiDrawCalls = 0;
 };
@@ -99,7 +100,7 @@ class Renderer {
   unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   int maxTarget_ = 4096;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1024;
   bool shadowDrawn_ = false;
   glm::mat4 lightViewProjection_{1.0f};
   glm::vec3 toSun_{0.0f, 1.0f, 0.0f};

@@ -111,16 +111,7 @@ void Light::OnDisable() { RenderScene::Remove(RenderScene::Get().lights, this); 
 Bounds MeshRenderer::worldBounds() const {
   const auto* filter = gameObject()->GetComponent<MeshFilter>();
   if (filter == nullptr || !filter->mesh) return {};
-  const Bounds& local = filter->mesh->bounds();
-  const glm::mat4 m = transform()->localToWorldMatrix();
-  // The box around the transformed box: centre moves, extents take the absolute matrix.
-  const glm::vec3 c(m * glm::vec4(local.center(), 1.0f));
-  const glm::vec3 e = local.extents();
-  glm::vec3 ext(0.0f);
-  for (int i = 0; i < 3; ++i) {
-    ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
-  }
-  return {c - ext, c + ext};
+  return WorldBounds(filter->mesh->bounds(), transform()->localToWorldMatrix());
 }
 
 void MeshRenderer::OnEnable() { RenderScene::Add(RenderScene::Get().renderers, this); }

@@ -25,11 +25,9 @@ float Shadow(vec3 n) {
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, uToSun)), 0.0008);
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-  lit /= 9.0;
+  // One tap: the map's linear compare filter already blends the four nearest texels, and more taps
+  // cost more than the rest of the shader on a software rasteriser.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
   return mix(1.0, lit, uShadowStrength);
 }
 

@@ -173,6 +173,7 @@ TEST_F(RenderSceneTest, TexturesAndMeshesGiveBackTheirGlObjectsWhenFreed) {
   auto texture = Texture::Solid(4, 4, {0, 255, 0, 255});
   go->GetComponent<MeshRenderer>()->material->mainTexture = texture;
   auto mesh = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Sphere));
+  mesh->lowDetail.reset();  // this very mesh is drawn at any distance
   go->GetComponent<MeshFilter>()->mesh = mesh;
   const glm::u8vec4 c = Centre();
   EXPECT_GT(c.g, 150);

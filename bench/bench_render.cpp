@@ -1,0 +1,104 @@
+// Frames per second of the renderer offscreen (SDL_VIDEODRIVER=offscreen, Mesa's llvmpipe here) at
+// 1280 × 720, v-sync off, the frame presented as the game presents it:
+//   BM_RenderFrame/N/1   N lit meshes (boxes, spheres and capsules under the sun with shadows and fog)
+//                        seen by a camera, and a full HUD (panels, labels, buttons, a filled bar)
+//   BM_RenderFrame/N/0   the same without the HUD
+// Counters: fps (frames per second of wall time) and the draw calls of one frame.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window_service.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_builder.h"
+
+namespace {
+
+using namespace engine;
+
+void BuildScene(int meshes) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->SetPosition({0, 25, -60});
+  cam->transform()->LookAt(glm::vec3(0, 0, 10));
+  cam->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>()->shadows = std::getenv("NOSHADOW") == nullptr;
+  RenderSettings::fog = true;
+  GameObject* ground = CreatePrimitive(PrimitiveType::Plane, {0.4f, 0.6f, 0.4f, 1});
+  ground->transform()->localScale = {20, 1, 20};
+  const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshes))));
+  for (int i = 0; i < meshes; ++i) {
+    const glm::vec4 color(0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f, 0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
+    GameObject* go = CreatePrimitive(types[i % 3], color);
+    const float x = (static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 2.2f;
+    const float z = static_cast<float>(i / side) * 2.2f - 20.0f;
+    go->transform()->SetPosition({x, 1.0f, z});
+  }
+}
+
+void BuildHud() {
+  GameObject* canvasGo = GameObject::CreateWith<RectTransform>("HUD");
+  canvasGo->AddComponent<Canvas>();
+  Transform* hud = canvasGo->transform();
+  for (int i = 0; i < 12; ++i) {
+    const float x = static_cast<float>(i % 4) * 0.25f;
+    const float y = static_cast<float>(i / 4) * 0.1f;
+    ui_builder::Box("Panel", hud, {x + 0.01f, y + 0.01f}, {x + 0.24f, y + 0.09f}, {0, 0, 0, 0.5f});
+    ui_builder::Label("Label", hud, {x + 0.02f, y + 0.01f}, {x + 0.24f, y + 0.09f}, 20, TextAnchor::MiddleLeft,
+                      {1, 1, 1, 1}, "Coins <color=#ffd24aff>" + std::to_string(i * 137) + "</color>");
+  }
+  for (int i = 0; i < 4; ++i) {
+    const float x = 0.75f + static_cast<float>(i % 2) * 0.12f;
+    const float y = 0.8f + static_cast<float>(i / 2) * 0.1f;
+    ui_builder::TextButton("Button", hud, {x, y}, {x + 0.11f, y + 0.08f}, {0.2f, 0.4f, 0.9f, 0.9f}, "Pause", 18,
+                           {1, 1, 1, 1});
+  }
+  Image* bar = ui_builder::Box("Health", hud, {0.3f, 0.92f}, {0.7f, 0.96f}, {0.9f, 0.2f, 0.2f, 1});
+  bar->type = ImageType::Filled;
+  bar->SetFillAmount(0.7f);
+  ui_builder::Label("Timer", hud, {0.4f, 0.85f}, {0.6f, 0.91f}, 28, TextAnchor::MiddleCenter, {1, 1, 1, 1}, "02:17");
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::SetEchoToStderr(false);
+  {
+    Engine engine(EngineOptions{false});
+    WindowOptions options;
+    options.vsync = false;
+    options.hidden = true;
+    if (!WindowService::Get().Open(options)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    BuildScene(static_cast<int>(state.range(0)));
+    if (state.range(1) != 0) BuildHud();
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    const RenderStats& stats = WindowService::Get().renderer()->stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["tris"] = stats.triangles;
+  }
+  Log::SetEchoToStderr(true);
+}
+BENCHMARK(BM_RenderFrame)->Args({0, 0})->Args({200, 1})->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
