@@ -144,7 +144,7 @@ glm::vec3 OnSphere(float u, float v) {
 // Round shapes come in two levels of detail: `segments` around (and proportionally up).
 std::shared_ptr<const Mesh> MakeSphere(int segments = 24) {
   Builder b;
-  b.Grid(segments, segments * 2 / 3, [](float u, float v) {
+  b.Grid(segments, segments / 2, [](float u, float v) {  // an even count of rows keeps the equator
     const glm::vec3 n = OnSphere(u, v);
     return PointNormal{n * 0.5f, n};
   });
@@ -162,9 +162,9 @@ std::shared_ptr<const Mesh> MakeRound(bool capsule, int segments = 24) {
   });
   for (const float sign : {-1.0f, 1.0f}) {
     if (capsule) {
-      b.Grid(segments, segments / 3, [&](float u, float v) {
-        glm::vec3 n = OnSphere(u, v * 0.5f);
-        n.y *= sign;
+      b.Grid(segments, segments / 4, [&](float u, float v) {
+        glm::vec3 n = OnSphere(u, v * 0.5f);  // the lower half, pole first
+        n.y *= -sign;                          // turned to bulge away from the wall
         return PointNormal{n * r + glm::vec3(0.0f, sign * half, 0.0f), n};
       });
     } else {

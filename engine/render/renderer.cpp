@@ -276,7 +276,7 @@ struct DetailChoice {
   glm::vec3 eye{0.0f};
   float pixelsPerUnitAtOne = 0.0f;  // screen pixels covered by one unit at distance one
 };
-constexpr float kLowDetailPixels = 48.0f;  // radius on screen below which the coarse mesh is drawn
+constexpr float kLowDetailPixels = 32.0f;  // radius on screen below which the coarse mesh is drawn
 
 // The scene's drawables inside `frustum`, sorted so that equal meshes and textures sit together.
 std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const DetailChoice& detail, int& culled) {
@@ -285,7 +285,7 @@ std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const De
   if (scene == nullptr) return out;
   out.reserve(scene->renderers.size());
   for (const MeshRenderer* r : scene->renderers) {
-    if (castersOnly && !r->castShadows) continue;
+    if (!r->IsAlive() || (castersOnly && !r->castShadows)) continue;  // destroyed this frame: gone already
     const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->mesh || !r->material) continue;
     const glm::mat4 model = r->transform()->localToWorldMatrix();
@@ -319,7 +319,7 @@ const Light* Sun() {
   RenderScene* scene = Engine::Current().FindService<RenderScene>();
   if (scene == nullptr) return nullptr;
   for (const Light* l : scene->lights) {
-    if (l->type == LightType::Directional) return l;
+    if (l->IsAlive() && l->type == LightType::Directional) return l;
   }
   return nullptr;
 }
@@ -334,6 +334,7 @@ void Renderer::RenderFrame(int width, int height) {
 
   std::vector<Camera*> cameras;
   if (RenderScene* scene = Engine::Current().FindService<RenderScene>()) cameras = scene->cameras;
+  std::erase_if(cameras, [](const Camera* c) { return !c->IsAlive(); });
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   const Light* sun = Sun();

@@ -34,10 +34,13 @@ Camera* Camera::main() {
   if (!Engine::Exists()) return nullptr;
   RenderScene* scene = Engine::Current().FindService<RenderScene>();
   if (scene == nullptr) return nullptr;
+  Camera* first = nullptr;
   for (Camera* c : scene->cameras) {
+    if (!c->IsAlive()) continue;  // destroyed this frame
     if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (first == nullptr) first = c;
   }
-  return scene->cameras.empty() ? nullptr : scene->cameras.front();
+  return first;
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {

@@ -105,7 +105,8 @@ GameObject* Build() {
   sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
   sun->AddComponent<Light>()->intensity = 0.9f;
 
-  Place(PrimitiveType::Plane, {0, 0, 0}, {8, 1, 8}, {0.45f, 0.62f, 0.38f, 1.0f})->name = "Ground";
+  // Far wider than the walk, so the fog hides its edge.
+  Place(PrimitiveType::Plane, {0, 0, 0}, {60, 1, 60}, {0.45f, 0.62f, 0.38f, 1.0f})->name = "Ground";
   const glm::vec4 colors[] = {{0.85f, 0.3f, 0.25f, 1}, {0.25f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.3f, 1},
                               {0.6f, 0.35f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}};
   for (int i = 0; i < 10; ++i) {

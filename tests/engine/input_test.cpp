@@ -192,6 +192,21 @@ TEST_F(WindowInputTest, AMouseClickOnAButtonOverTheThreeDViewReachesTheButton) {
   EXPECT_TRUE(Input::GetKeyDown("escape"));
 }
 
+TEST_F(WindowInputTest, F11AndAltEnterToggleFullScreenAndAreNotGameKeys) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  window_->HandleEvent(key);
+  EXPECT_TRUE(window_->fullScreen());
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LALT;
+  window_->HandleEvent(key);
+  EXPECT_FALSE(window_->fullScreen());
+  Step();
+  EXPECT_FALSE(Input::GetKeyDown("f11"));
+  EXPECT_FALSE(Input::GetKeyDown("return"));
+}
+
 TEST_F(WindowInputTest, ClosingTheWindowAsksTheGameToQuit) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
