@@ -13,8 +13,17 @@
 
 namespace engine {
 namespace {
-constexpr int kPageSize = 1024;
-constexpr float kPageWhite = 2.0f / kPageSize;  // the middle of the white 4 × 4 corner
+constexpr int kMaxPageSide = 1024;
+// Every size of every text on screen gets pages of its own; past this much the atlases start afresh
+// rather than growing without end (a text re-fitted to a rect each frame walks through many sizes).
+constexpr std::size_t kMaxAtlasBytes = 64u << 20;
+
+// Small sizes need small pages: about fifteen rows of glyphs, as a power of two.
+int PageSide(int size) {
+  int side = 128;
+  while (side < kMaxPageSide && side < size * 16) side *= 2;
+  return side;
+}
 }  // namespace
 
 // Where one item lands on the screen: its corners in screen pixels and its clip rectangle.
@@ -54,17 +63,35 @@ UiPass::~UiPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
+void UiPass::ForgetGlyphs() {
+  Flush();  // what is drawn already keeps its textures until GL is done with them
+  for (auto& [size, pages] : pages_) {
+    for (Page& p : pages) glDeleteTextures(1, &p.texture);
+  }
+  pages_.clear();
+  glyphs_.clear();
+  pageBytes_ = 0;
+  current_ = renderer_.whiteTexture();
+  currentHasWhite_ = true;
+  whiteU_ = whiteV_ = 0.5f;
+}
+
 UiPass::Page* UiPass::NewPage(int size) {
   Page page;
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
+  page.side = PageSide(size);
+  const std::size_t bytes = static_cast<std::size_t>(page.side) * static_cast<std::size_t>(page.side) * 4;
+  if (pageBytes_ + bytes > kMaxAtlasBytes) ForgetGlyphs();
+  pageBytes_ += bytes;
+  const int side = page.side;
+  std::vector<std::uint8_t> px(bytes, 0);
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) px[static_cast<std::size_t>((y * kPageSize + x) * 4 + 3)] = 255;
+    for (int x = 0; x < 4; ++x) px[static_cast<std::size_t>((y * side + x) * 4 + 3)] = 255;
   }
   glGenTextures(1, &page.texture);
   glBindTexture(GL_TEXTURE_2D, page.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -84,17 +111,17 @@ const UiPass::Glyph& UiPass::GlyphFor(int size, char32_t codepoint) {
   if (it != glyphs_.end()) return it->second;
   Glyph glyph;
   const std::optional<GlyphBitmap> bitmap = Font::Default().Rasterize(codepoint, size);
-  if (bitmap && bitmap->width > 0 && bitmap->height > 0 && bitmap->width + 2 < kPageSize &&
-      bitmap->height + 2 < kPageSize) {
+  const int side = PageSide(size);
+  if (bitmap && bitmap->width > 0 && bitmap->height > 0 && bitmap->width + 8 < side && bitmap->height + 8 < side) {
     std::vector<Page>& list = pages_[size];
     Page* page = list.empty() ? NewPage(size) : &list.back();
     const int w = bitmap->width, h = bitmap->height;
-    if (page->x + w + 1 > kPageSize) {  // next shelf
+    if (page->x + w + 1 > side) {  // next shelf
       page->x = 0;
       page->y += page->shelf;
       page->shelf = 0;
     }
-    if (page->y + h + 1 > kPageSize) page = NewPage(size);
+    if (page->y + h + 1 > side) page = NewPage(size);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (std::size_t i = 0; i < bitmap->alpha.size(); ++i) {
       rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
@@ -106,10 +133,11 @@ const UiPass::Glyph& UiPass::GlyphFor(int size, char32_t codepoint) {
     glBindTexture(GL_TEXTURE_2D, current_);
     glyph.visible = true;
     glyph.texture = page->texture;
-    glyph.u0 = static_cast<float>(page->x) / kPageSize;
-    glyph.v0 = static_cast<float>(page->y) / kPageSize;
-    glyph.u1 = static_cast<float>(page->x + w) / kPageSize;
-    glyph.v1 = static_cast<float>(page->y + h) / kPageSize;
+    const auto s = static_cast<float>(side);
+    glyph.u0 = static_cast<float>(page->x) / s;
+    glyph.v0 = static_cast<float>(page->y) / s;
+    glyph.u1 = static_cast<float>(page->x + w) / s;
+    glyph.v1 = static_cast<float>(page->y + h) / s;
     glyph.width = w;
     glyph.height = h;
     glyph.left = bitmap->left;
@@ -226,7 +254,8 @@ void UiPass::AddText(const UiDrawItem& item, const Target& t) {
       const char32_t cp = NextCodepoint(piece.text, i);
       const Glyph& g = GlyphFor(size, cp);
       if (g.visible) {
-        Bind(g.texture, true, kPageWhite, kPageWhite);
+        const float white = 2.0f / static_cast<float>(PageSide(size));  // the middle of the white corner
+        Bind(g.texture, true, white, white);
         const float x0 = pen + static_cast<float>(g.left);
         const float y0 = piece.pen.y - static_cast<float>(g.top);
         const float x1 = x0 + static_cast<float>(g.width);

@@ -35,6 +35,7 @@ class UiPass {
   };
   struct Page {
     unsigned texture = 0;
+    int side = 0;                 // square, sized for its font size
     int x = 0, y = 0, shelf = 0;  // where the next glyph goes, and the current shelf's height
   };
   struct Glyph {
@@ -48,6 +49,7 @@ class UiPass {
   explicit UiPass(Renderer& renderer) : renderer_(renderer) {}
   const Glyph& GlyphFor(int size, char32_t codepoint);
   Page* NewPage(int size);
+  void ForgetGlyphs();  // when the atlases grow past their bound: start them afresh
   // Makes `texture` the open batch's (drawing what came before if it changes).
   void Bind(unsigned texture, bool whiteCorner, float whiteU, float whiteV);
   void BindFlat();  // any texture with a white corner will do
@@ -61,6 +63,7 @@ class UiPass {
   unsigned vao_ = 0, vbo_ = 0;
   std::map<int, std::vector<Page>> pages_;  // by font size
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  std::size_t pageBytes_ = 0;
   std::vector<Vertex> vertices_;
   RenderStats* stats_ = nullptr;  // while drawing
   unsigned current_ = 0;          // texture of the open batch

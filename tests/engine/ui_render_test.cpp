@@ -102,6 +102,16 @@ TEST_F(UiRenderTest, ATextLabelChangesThePixelsWhereItStandsInItsColours) {
   EXPECT_GT(white, 20);
 }
 
+TEST_F(UiRenderTest, TextThroughManySizesStillDrawsOnceTheAtlasesStartAfresh) {
+  auto* text = Element("Label", canvas_->transform(), {0, 0}, {160, 120})->AddComponent<Text>();
+  text->text = "Ag";
+  for (int size = 40; size <= 110; size += 2) {  // well past the atlases' bound at these sizes
+    text->fontSize = size;
+    const auto frame = Frame();
+    ASSERT_GT(Lit(*frame, {0, 0}, {kWidth, kHeight}), 50) << size;
+  }
+}
+
 TEST_F(UiRenderTest, TextIsMeasuredByTheFontItIsDrawnWith) {
   ASSERT_TRUE(Font::Default().loaded());
   auto* text = Element("Label", canvas_->transform(), {0, 0}, {100, 100})->AddComponent<Text>();
