@@ -35,7 +35,7 @@ void BuildScene(int meshes) {
   cam->AddComponent<Camera>();
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});
-  sun->AddComponent<Light>()->shadows = std::getenv("NOSHADOW") == nullptr;
+  sun->AddComponent<Light>();
   RenderSettings::fog = true;
   GameObject* ground = CreatePrimitive(PrimitiveType::Plane, {0.4f, 0.6f, 0.4f, 1});
   ground->transform()->localScale = {20, 1, 20};

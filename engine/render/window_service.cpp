@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
+#include <epoxy/gl.h>
+
 #include "engine/application.h"
 #include "engine/image/image.h"
 #include "engine/input/input.h"
@@ -58,7 +61,9 @@ bool WindowService::Open(const WindowOptions& options) {
     Close();
     return false;
   }
-  vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  // The offscreen driver accepts a swap interval but has no display to wait for.
+  const bool offscreen = std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen";
+  vsync_ = options.vsync && !offscreen && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   fullScreen_ = options.fullScreen;
   renderer_ = Renderer::Create();

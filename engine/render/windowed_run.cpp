@@ -1,6 +1,7 @@
 #include "engine/render/windowed_run.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "engine/application.h"
@@ -40,6 +41,10 @@ int RunWindowed(Engine& engine, const WindowedRunOptions& options) {
     const auto now = Clock::now();
     dt = std::chrono::duration<float>(now - last).count();
     last = now;
+  }
+  if (!shot) {
+    Log::Error("Screenshot not taken: the run ended before " + std::to_string(options.screenshotAt) + " s");
+    status = 1;
   }
   return status;
 }

@@ -113,6 +113,18 @@ TEST_F(RenderSceneTest, FogAndAmbientLightChangeTheColourOfWhatIsFar) {
   EXPECT_LT(foggy.g, clearDay.g - 100);
 }
 
+TEST_F(RenderSceneTest, EmissionGlowsWithoutLightAndAmbientLightsWhatTheSunDoesNot) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  GameObject* box = Box({0, 0, 0}, glm::vec3(2), {0, 0, 0, 1});
+  box->GetComponent<MeshRenderer>()->material->emission = {0, 1, 0};
+  EXPECT_TRUE(NearColor(Centre(), {0, 255, 0, 255}, 2));
+  box->GetComponent<MeshRenderer>()->material = Material::Colored({1, 1, 1, 1});
+  RenderSettings::ambientLight = {0.5f, 0.25f, 0.0f, 1.0f};
+  EXPECT_TRUE(NearColor(Centre(), {128, 64, 0, 255}, 2));
+}
+
 TEST_F(RenderSceneTest, AnObjectInTheSunsShadowIsDarkerThanOneInTheLight) {
   GameObject* camGo = GameObject::Create("Main Camera");
   camGo->tag = "MainCamera";

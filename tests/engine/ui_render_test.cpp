@@ -65,19 +65,23 @@ TEST_F(UiRenderTest, AnImageShowsAtItsRectangleAndNowhereElse) {
 
 TEST_F(UiRenderTest, ASpriteFillAndAlphaDrawAsTheDrawListSays) {
   std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};  // 2 × 1: red left, blue right
-  auto sprite = std::make_shared<Sprite>();
-  sprite->texture = std::make_shared<Texture>(2, 1, std::move(px));
+  auto sprite = Sprite::Create(std::make_shared<Texture>(2, 1, std::move(px)));
   Image* image = Box("Bar", {0, 0}, {100, 20}, {1, 1, 1, 1});
   image->sprite = sprite;
   image->type = ImageType::Filled;
   image->SetFillAmount(0.5f);
   Box("Faded", {0, 60}, {40, 80}, {1, 1, 1, 0.5f});
+  // Pictures keep their top at the top.
+  auto upright = Sprite::Create(std::make_shared<Texture>(1, 2, std::vector<std::uint8_t>{0, 255, 0, 255, 255, 0, 255, 255}));
+  Box("Upright", {120, 60}, {140, 100}, {1, 1, 1, 1})->sprite = upright;
   const auto frame = Frame();
   const glm::u8vec4 left = PixelUp(*frame, 5, 10);
   EXPECT_GT(left.r, 200);
   EXPECT_LT(left.b, 60);
   EXPECT_TRUE(NearColor(PixelUp(*frame, 75, 10), {0, 0, 0, 255}, 1));  // past the fill
   EXPECT_TRUE(NearColor(PixelUp(*frame, 20, 70), {128, 128, 128, 255}, 2));
+  EXPECT_TRUE(NearColor(PixelUp(*frame, 130, 95), {0, 255, 0, 255}, 2));   // the picture's top row
+  EXPECT_TRUE(NearColor(PixelUp(*frame, 130, 65), {255, 0, 255, 255}, 2));  // its bottom row
 }
 
 TEST_F(UiRenderTest, ATextLabelChangesThePixelsWhereItStandsInItsColours) {
