@@ -42,7 +42,8 @@ void BuildScene(int meshes) {
   const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshes))));
   for (int i = 0; i < meshes; ++i) {
-    const glm::vec4 color(0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f, 0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
+    const glm::vec4 color(0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f,
+                          0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
     GameObject* go = CreatePrimitive(types[i % 3], color);
     const float x = (static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 2.2f;
     const float z = static_cast<float>(i / side) * 2.2f - 20.0f;
@@ -97,7 +98,13 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   Log::SetEchoToStderr(true);
 }
-BENCHMARK(BM_RenderFrame)->Args({0, 0})->Args({200, 1})->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)
+    ->Args({0, 0})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

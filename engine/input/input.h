@@ -68,8 +68,8 @@ class Input : public EngineService {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static glm::vec2 mousePosition();     // screen pixels, origin at the lower-left
-  static glm::vec2 mouseScrollDelta();  // this frame
+  static glm::vec2 mousePosition();                // screen pixels, origin at the lower-left
+  static glm::vec2 mouseScrollDelta();             // this frame
   static float GetAxis(std::string_view name);     // -1–1; an unknown name logs once and reads 0
   static float GetAxisRaw(std::string_view name);  // the same, each source rounded to -1, 0 or 1
   static bool GetControllerButton(std::string_view name);

@@ -34,7 +34,7 @@ struct RenderSettings {
   static inline bool fog = false;
   static inline FogMode fogMode = FogMode::Linear;
   static inline glm::vec4 fogColor{0.6f, 0.7f, 0.8f, 1.0f};
-  static inline float fogDensity = 0.01f;       // exponential fog
+  static inline float fogDensity = 0.01f;        // exponential fog
   static inline float fogStartDistance = 30.0f;  // linear fog
   static inline float fogEndDistance = 200.0f;
   static inline float shadowDistance = 60.0f;  // shadows are drawn this far from the camera

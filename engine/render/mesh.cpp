@@ -93,7 +93,8 @@ class Builder {
     const auto base = static_cast<std::uint32_t>(mesh_.vertices.size());
     for (int r = 0; r <= rows; ++r) {
       for (int c = 0; c <= cols; ++c) {
-        const glm::vec2 uv(static_cast<float>(c) / static_cast<float>(cols), static_cast<float>(r) / static_cast<float>(rows));
+        const glm::vec2 uv(static_cast<float>(c) / static_cast<float>(cols),
+                           static_cast<float>(r) / static_cast<float>(rows));
         const auto [p, n] = at(uv.x, uv.y);
         Vertex(p, n, uv);
       }
@@ -164,7 +165,7 @@ std::shared_ptr<const Mesh> MakeRound(bool capsule, int segments = 24) {
     if (capsule) {
       b.Grid(segments, segments / 4, [&](float u, float v) {
         glm::vec3 n = OnSphere(u, v * 0.5f);  // the lower half, pole first
-        n.y *= -sign;                          // turned to bulge away from the wall
+        n.y *= -sign;                         // turned to bulge away from the wall
         return PointNormal{n * r + glm::vec3(0.0f, sign * half, 0.0f), n};
       });
     } else {
@@ -180,7 +181,9 @@ std::shared_ptr<const Mesh> MakeRound(bool capsule, int segments = 24) {
 
 std::shared_ptr<const Mesh> MakePlane() {
   Builder b;
-  b.Grid(10, 10, [](float u, float v) { return PointNormal{{(u - 0.5f) * 10.0f, 0.0f, (v - 0.5f) * 10.0f}, {0, 1, 0}}; });
+  b.Grid(10, 10, [](float u, float v) {
+    return PointNormal{{(u - 0.5f) * 10.0f, 0.0f, (v - 0.5f) * 10.0f}, {0, 1, 0}};
+  });
   return b.Done();
 }
 

@@ -32,7 +32,10 @@ class Mesh {
   Mesh() = default;
   ~Mesh();
   Mesh(const Mesh& other)
-      : vertices(other.vertices), normals(other.normals), uv(other.uv), triangles(other.triangles),
+      : vertices(other.vertices),
+        normals(other.normals),
+        uv(other.uv),
+        triangles(other.triangles),
         lowDetail(other.lowDetail) {
     RecalculateBounds();
   }

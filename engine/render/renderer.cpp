@@ -335,7 +335,8 @@ void Renderer::RenderFrame(int width, int height) {
   std::vector<Camera*> cameras;
   if (RenderScene* scene = Engine::Current().FindService<RenderScene>()) cameras = scene->cameras;
   std::erase_if(cameras, [](const Camera* c) { return !c->IsAlive(); });
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   const Light* sun = Sun();
   sunColor_ = glm::vec3(0.0f);
@@ -348,7 +349,7 @@ void Renderer::RenderFrame(int width, int height) {
   }
   shadowDrawn_ = false;
   if (sun != nullptr && sun->shadows && !cameras.empty()) {
-    DrawShadowMap(Camera::main() != nullptr ? Camera::main() : cameras.front(), aspect);
+    DrawShadowMap(Camera::main() != nullptr ? Camera::main() : cameras.front());
     shadowStrength_ = shadowDrawn_ ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
   }
 
@@ -392,9 +393,9 @@ void Renderer::Present(int width, int height) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawShadowMap(const Camera* camera, float aspect) {
-  (void)aspect;
-  const float distance = std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
+void Renderer::DrawShadowMap(const Camera* camera) {
+  const float distance =
+      std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
   const float radius = distance * 0.5f;
   const glm::vec3 along = -toSun_;
   const glm::vec3 centre = camera->transform()->position() + camera->transform()->forward() * radius;
@@ -407,8 +408,8 @@ void Renderer::DrawShadowMap(const Camera* camera, float aspect) {
   c.x = std::floor(c.x / texel) * texel;
   c.y = std::floor(c.y / texel) * texel;
   const float reach = 200.0f;  // casters this far towards the sun still shade the area
-  const glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - reach,
-                                         c.z + radius);
+  const glm::mat4 proj =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - reach, c.z + radius);
   lightViewProjection_ = proj * view;
 
   int culled = 0;
@@ -497,8 +498,8 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   lit_->Set("uCameraPos", eye);
   lit_->Set("uFogMode", RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
   lit_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
-  lit_->Set("uFogParams", glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                                     RenderSettings::fogDensity));
+  lit_->Set("uFogParams",
+            glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity));
   lit_->Set("uTexture", 0);
   lit_->Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
@@ -509,7 +510,8 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     const Mesh* mesh = drawables[i].mesh;
     const Texture* texture = drawables[i].material->mainTexture.get();
     std::size_t j = i;
-    while (j < drawables.size() && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) ++j;
+    while (j < drawables.size() && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture)
+      ++j;
     if (GpuMesh* gpu = MeshFor(*mesh)) {
       glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureId(*texture) : white_);
       glBindVertexArray(gpu->vao);

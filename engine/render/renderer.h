@@ -26,10 +26,10 @@ class Program;
 }
 
 struct RenderStats {
-  int meshesDrawn = 0;   // after culling, summed over cameras
+  int meshesDrawn = 0;  // after culling, summed over cameras
   int meshesCulled = 0;
-  int triangles = 0;     // of the cameras' passes
-  int drawCalls = 0;     // 3D, shadow pass included
+  int triangles = 0;  // of the cameras' passes
+  int drawCalls = 0;  // 3D, shadow pass included
   int uiDrawCalls = 0;
 };
 
@@ -83,7 +83,7 @@ class Renderer {
   GpuMesh* MeshFor(const Mesh& mesh);
   void BindInstances(std::size_t firstInstance);
   void EnsureTarget(int width, int height);
-  void DrawShadowMap(const Camera* camera, float aspect);
+  void DrawShadowMap(const Camera* camera);
   void DrawCamera(const Camera& camera, float aspect);
   void DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye);
   static void ReleaseTexture(const Texture* texture);

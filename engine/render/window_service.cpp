@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
-#include <string_view>
 #include <epoxy/gl.h>
+#include <string_view>
 
 #include "engine/application.h"
 #include "engine/image/image.h"
@@ -150,8 +150,8 @@ void WindowService::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncScreen();
       return;
     case SDL_KEYDOWN:
-      if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_F11 ||
-                                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
+      if (e.key.repeat == 0 &&
+          (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
         SetFullScreen(!fullScreen_);
         return;
       }
@@ -160,7 +160,8 @@ void WindowService::HandleEvent(const SDL_Event& e) {
       break;
   }
   if (controllers_) {
-    if (auto translated = controllers_->Translate(e, glm::vec2(windowSize()))) Input::Get().Inject(std::move(*translated));
+    if (auto translated = controllers_->Translate(e, glm::vec2(windowSize())))
+      Input::Get().Inject(std::move(*translated));
   }
 }
 

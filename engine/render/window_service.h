@@ -5,8 +5,8 @@
 //
 // In the frame: Input's first phase pumps the window's events (close → Application::Quit, resize →
 // Screen and the canvases, F11 or Alt+Enter → full screen; the rest goes to Input); Render draws the
-// frame and presents it. Game controllers are opened as they are plugged in. Screen::width/height are the drawable's pixels and Screen::orientation is Portrait
-// when the window is taller than wide.
+// frame and presents it. Game controllers are opened as they are plugged in. Screen::width/height are the drawable's
+// pixels and Screen::orientation is Portrait when the window is taller than wide.
 //
 // With SDL_VIDEODRIVER=offscreen the context comes from EGL with no display server at all, which is
 // how tests and CI take pictures.
@@ -37,7 +37,7 @@ struct WindowOptions {
 
 class WindowService : public EngineService {
  public:
-  static WindowService& Get();        // the current engine's (created on first use, closed)
+  static WindowService& Get();         // the current engine's (created on first use, closed)
   static WindowService* OpenWindow();  // the current engine's when its window is open, else null
 
   // Opens the window, its context and the renderer. On failure logs one line saying why and
@@ -51,7 +51,7 @@ class WindowService : public EngineService {
   [[nodiscard]] bool vsync() const { return vsync_; }
   [[nodiscard]] bool fullScreen() const { return fullScreen_; }
   void SetFullScreen(bool on);
-  void SetSize(int width, int height);  // the window's size; Screen follows
+  void SetSize(int width, int height);            // the window's size; Screen follows
   [[nodiscard]] glm::ivec2 windowSize() const;    // in window coordinates (mouse events use these)
   [[nodiscard]] glm::ivec2 drawableSize() const;  // in pixels
   [[nodiscard]] Renderer* renderer() const { return renderer_.get(); }

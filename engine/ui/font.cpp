@@ -74,12 +74,14 @@ float Font::Advance(char32_t codepoint, int size) {
 
 float Font::LineHeight(int size) {
   Face* face = FaceFor(size);
-  return face != nullptr ? face->lineHeight : std::round(1.17f * static_cast<float>(std::clamp(size, kMinFontSize, kMaxFontSize)));
+  return face != nullptr ? face->lineHeight
+                         : std::round(1.17f * static_cast<float>(std::clamp(size, kMinFontSize, kMaxFontSize)));
 }
 
 float Font::Ascent(int size) {
   Face* face = FaceFor(size);
-  return face != nullptr ? face->ascent : std::round(0.93f * static_cast<float>(std::clamp(size, kMinFontSize, kMaxFontSize)));
+  return face != nullptr ? face->ascent
+                         : std::round(0.93f * static_cast<float>(std::clamp(size, kMinFontSize, kMaxFontSize)));
 }
 
 float Font::MeasureWidth(std::string_view utf8, int size) {
@@ -97,7 +99,8 @@ std::optional<GlyphBitmap> Font::Rasterize(char32_t codepoint, int size) {
   }
   GlyphBitmap out;
   if (maxx <= minx || maxy <= miny) return out;  // a space: nothing to draw
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face->font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered =
+      TTF_RenderGlyph32_Blended(face->font, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return std::nullopt;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);

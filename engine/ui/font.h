@@ -24,8 +24,8 @@ constexpr int kMaxFontSize = 300;
 struct GlyphBitmap {
   int width = 0;
   int height = 0;
-  int left = 0;  // from the pen position to the bitmap's left edge
-  int top = 0;   // from the baseline up to the bitmap's top edge
+  int left = 0;                     // from the pen position to the bitmap's left edge
+  int top = 0;                      // from the baseline up to the bitmap's top edge
   std::vector<std::uint8_t> alpha;  // width × height, row 0 at the top
 };
 

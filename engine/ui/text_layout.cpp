@@ -80,7 +80,8 @@ std::vector<Line> BreakLines(const std::vector<Glyph>& glyphs, float maxWidth, b
         width += c.advance;
       }
     }
-    if (wrap && g.cp == ' ' && lines.back().glyphs.empty() && lines.size() > 1) continue;  // no leading space after a wrap
+    if (wrap && g.cp == ' ' && lines.back().glyphs.empty() && lines.size() > 1)
+      continue;  // no leading space after a wrap
     lines.back().glyphs.push_back(g);
     width += g.advance;
   }

@@ -36,17 +36,17 @@ struct TextSettings {
 // A stretch of one run on one line.
 struct PlacedText {
   std::string text;
-  int run = 0;           // index into the runs laid out (for the colour)
-  glm::vec2 pen{0.0f};   // start of the baseline, rect pixels from the upper-left, y down
+  int run = 0;          // index into the runs laid out (for the colour)
+  glm::vec2 pen{0.0f};  // start of the baseline, rect pixels from the upper-left, y down
   float width = 0.0f;
 };
 
 struct TextLayout {
-  int fontSize = 0;                // after best fit
+  int fontSize = 0;  // after best fit
   float lineHeight = 0.0f;
   float ascent = 0.0f;
   int lineCount = 0;
-  glm::vec2 extent{0.0f};          // width of the widest line, height of all lines
+  glm::vec2 extent{0.0f};  // width of the widest line, height of all lines
   std::vector<PlacedText> pieces;
 };
 

@@ -41,14 +41,14 @@ const char* ToString(TextAnchor anchor);
 
 struct UiDrawItem {
   UiDrawKind kind = UiDrawKind::Quad;
-  Rect rect;              // canvas pixels: the bounds of the corners
+  Rect rect;  // canvas pixels: the bounds of the corners
   // The rect's corners in canvas pixels — lower-left, lower-right, upper-right, upper-left of the
   // element's own rect — so rotated and scaled controls draw as they are, not as their bounds.
   std::array<glm::vec2, 4> corners{};
-  std::optional<Rect> clip;  // canvas pixels; what lies outside is not drawn (RectMask2D above)
+  std::optional<Rect> clip;    // canvas pixels; what lies outside is not drawn (RectMask2D above)
   glm::vec2 canvasSize{0.0f};  // of the canvas it belongs to, which the renderer stretches over the screen
-  glm::vec4 color{1.0f};  // the graphic's colour, alpha times its groups' alpha
-  int sortingOrder = 0;   // of the canvas it belongs to
+  glm::vec4 color{1.0f};       // the graphic's colour, alpha times its groups' alpha
+  int sortingOrder = 0;        // of the canvas it belongs to
   Ref<Graphic> source;
 
   // Quads.

@@ -195,7 +195,9 @@ void UiService::WindowPointer(PointerPhase phase, glm::vec2 windowPixel, glm::ve
   if (!std::isfinite(windowPixel.x) || !std::isfinite(windowPixel.y)) return;
   const glm::vec2 screen(windowPixel.x / windowSize.x * static_cast<float>(Screen::width),
                          (1.0f - windowPixel.y / windowSize.y) * static_cast<float>(Screen::height));
-  const PointIn point = [screen](const Canvas* canvas) { return canvas != nullptr ? canvas->ScreenToCanvas(screen) : screen; };
+  const PointIn point = [screen](const Canvas* canvas) {
+    return canvas != nullptr ? canvas->ScreenToCanvas(screen) : screen;
+  };
   switch (phase) {
     case PointerPhase::Down:
       Down(point);

@@ -107,8 +107,11 @@ GameObject* Build() {
 
   // Far wider than the walk, so the fog hides its edge.
   Place(PrimitiveType::Plane, {0, 0, 0}, {60, 1, 60}, {0.45f, 0.62f, 0.38f, 1.0f})->name = "Ground";
-  const glm::vec4 colors[] = {{0.85f, 0.3f, 0.25f, 1}, {0.25f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.3f, 1},
-                              {0.6f, 0.35f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}};
+  const glm::vec4 colors[] = {{0.85f, 0.3f, 0.25f, 1},
+                              {0.25f, 0.45f, 0.85f, 1},
+                              {0.95f, 0.8f, 0.3f, 1},
+                              {0.6f, 0.35f, 0.8f, 1},
+                              {0.9f, 0.9f, 0.9f, 1}};
   for (int i = 0; i < 10; ++i) {
     const float a = static_cast<float>(i) * 0.63f;
     const float r = 8.0f + static_cast<float>(i % 3) * 5.0f;
@@ -141,8 +144,8 @@ GameObject* Build() {
   canvasGo->AddComponent<Canvas>();
   Transform* hud = canvasGo->transform();
   ui_builder::Box("Panel", hud, {0.01f, 0.90f}, {0.16f, 0.98f}, {0.05f, 0.07f, 0.1f, 0.55f});
-  Text* fps = ui_builder::Label("FPS", hud, {0.02f, 0.90f}, {0.16f, 0.98f}, 22, TextAnchor::MiddleLeft,
-                                {1, 1, 1, 1}, "- FPS");
+  Text* fps =
+      ui_builder::Label("FPS", hud, {0.02f, 0.90f}, {0.16f, 0.98f}, 22, TextAnchor::MiddleLeft, {1, 1, 1, 1}, "- FPS");
   canvasGo->AddComponent<FpsLabel>()->label = fps;
   ui_builder::Label("Help", hud, {0.02f, 0.02f}, {0.6f, 0.08f}, 16, TextAnchor::LowerLeft, {1, 1, 1, 0.85f},
                     "WASD / arrows / left stick: walk    F11: full screen    Esc: quit");

@@ -43,10 +43,10 @@ glm::u8vec4 RenderTest::PixelUp(const engine::Texture& frame, int x, int yUp) {
 ::testing::AssertionResult NearColor(glm::u8vec4 actual, glm::u8vec4 expected, int tolerance) {
   for (int i = 0; i < 4; ++i) {
     if (std::abs(static_cast<int>(actual[i]) - static_cast<int>(expected[i])) > tolerance) {
-      return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                           << "," << int(actual.a) << ") expected (" << int(expected.r) << ","
-                                           << int(expected.g) << "," << int(expected.b) << "," << int(expected.a)
-                                           << ")";
+      return ::testing::AssertionFailure()
+             << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
+             << ") expected (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
+             << int(expected.a) << ")";
     }
   }
   return ::testing::AssertionSuccess();

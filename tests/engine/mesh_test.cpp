@@ -44,13 +44,11 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardsAndTheSizeIsRight) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
-                         ::testing::Values(ShapeCase{PrimitiveType::Cube, {1, 1, 1}},
-                                           ShapeCase{PrimitiveType::Sphere, {1, 1, 1}},
-                                           ShapeCase{PrimitiveType::Capsule, {1, 2, 1}},
-                                           ShapeCase{PrimitiveType::Cylinder, {1, 2, 1}},
-                                           ShapeCase{PrimitiveType::Plane, {10, 0, 10}},
-                                           ShapeCase{PrimitiveType::Quad, {1, 1, 0}}),
-                         [](const auto& info) { return std::string(ToString(info.param.type)); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PrimitiveMeshTest,
+    ::testing::Values(ShapeCase{PrimitiveType::Cube, {1, 1, 1}}, ShapeCase{PrimitiveType::Sphere, {1, 1, 1}},
+                      ShapeCase{PrimitiveType::Capsule, {1, 2, 1}}, ShapeCase{PrimitiveType::Cylinder, {1, 2, 1}},
+                      ShapeCase{PrimitiveType::Plane, {10, 0, 10}}, ShapeCase{PrimitiveType::Quad, {1, 1, 0}}),
+    [](const auto& info) { return std::string(ToString(info.param.type)); });
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(UiRenderTest, ASpriteFillAndAlphaDrawAsTheDrawListSays) {
   image->SetFillAmount(0.5f);
   Box("Faded", {0, 60}, {40, 80}, {1, 1, 1, 0.5f});
   // Pictures keep their top at the top.
-  auto upright = Sprite::Create(std::make_shared<Texture>(1, 2, std::vector<std::uint8_t>{0, 255, 0, 255, 255, 0, 255, 255}));
+  auto upright =
+      Sprite::Create(std::make_shared<Texture>(1, 2, std::vector<std::uint8_t>{0, 255, 0, 255, 255, 0, 255, 255}));
   Box("Upright", {120, 60}, {140, 100}, {1, 1, 1, 1})->sprite = upright;
   const auto frame = Frame();
   const glm::u8vec4 left = PixelUp(*frame, 5, 10);
@@ -80,7 +81,7 @@ TEST_F(UiRenderTest, ASpriteFillAndAlphaDrawAsTheDrawListSays) {
   EXPECT_LT(left.b, 60);
   EXPECT_TRUE(NearColor(PixelUp(*frame, 75, 10), {0, 0, 0, 255}, 1));  // past the fill
   EXPECT_TRUE(NearColor(PixelUp(*frame, 20, 70), {128, 128, 128, 255}, 2));
-  EXPECT_TRUE(NearColor(PixelUp(*frame, 130, 95), {0, 255, 0, 255}, 2));   // the picture's top row
+  EXPECT_TRUE(NearColor(PixelUp(*frame, 130, 95), {0, 255, 0, 255}, 2));    // the picture's top row
   EXPECT_TRUE(NearColor(PixelUp(*frame, 130, 65), {255, 0, 255, 255}, 2));  // its bottom row
 }
 
@@ -211,7 +212,8 @@ TEST_F(UiRenderTest, AFullHudTakesAFewDrawCalls) {
     const float x = static_cast<float>(i % 10) * 16.0f;
     const float y = static_cast<float>(i / 10) * 20.0f;
     Box("Panel" + std::to_string(i), {x, y}, {x + 14, y + 18}, {0.2f, 0.2f, 0.2f, 0.8f});
-    auto* label = Element("Label" + std::to_string(i), canvas_->transform(), {x, y}, {x + 14, y + 18})->AddComponent<Text>();
+    auto* label =
+        Element("Label" + std::to_string(i), canvas_->transform(), {x, y}, {x + 14, y + 18})->AddComponent<Text>();
     label->fontSize = 12;
     label->text = std::to_string(i);
   }

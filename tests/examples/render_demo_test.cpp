@@ -69,7 +69,7 @@ TEST_F(RenderDemoPictureTest, TheSceneDrawsSkyGroundAndHud) {
   const auto frame = Frame();
   const glm::u8vec4 sky = frame->GetPixel(kWidth / 2, 2);
   const glm::u8vec4 ground = frame->GetPixel(kWidth / 4, kHeight * 3 / 4);
-  EXPECT_GT(sky.b, sky.r);  // fog-blue sky
+  EXPECT_GT(sky.b, sky.r);        // fog-blue sky
   EXPECT_GT(ground.g, ground.r);  // green ground
   EXPECT_GT(window_->renderer()->stats().uiDrawCalls, 0);
 }
