@@ -90,6 +90,23 @@ TEST_F(RenderSceneTest, ABoxBehindAnotherIsHiddenWhicheverIsDrawnFirst) {
   }
 }
 
+TEST_F(RenderSceneTest, WhatIsDestroyedOrDisabledIsNotDrawnFromThatMomentOn) {
+  Camera* camera = MakeCamera();
+  GameObject* box = Box({0, 0, 0}, glm::vec3(2), {1, 1, 1, 1});
+  EXPECT_GT(Centre().r, 150);
+  box->GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_TRUE(NearColor(Centre(), kClear, 1));
+  box->GetComponent<MeshRenderer>()->SetEnabled(true);
+  Destroy(box);  // gone for the game at once, freed at the end of the frame
+  EXPECT_TRUE(NearColor(Centre(), kClear, 1));
+  Step();
+  Destroy(camera->gameObject());
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_TRUE(NearColor(Centre(), {0, 0, 0, 255}, 1));  // no camera: black
+  Step();
+  EXPECT_TRUE(NearColor(Centre(), {0, 0, 0, 255}, 1));
+}
+
 TEST_F(RenderSceneTest, WhatLiesOutsideTheViewIsCulledAndWhatIsInsideIsDrawn) {
   MakeCamera();
   Box({0, 0, 0}, glm::vec3(1), {1, 1, 1, 1});
