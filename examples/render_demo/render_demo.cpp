@@ -8,6 +8,8 @@
 #include "engine/application.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -25,6 +27,7 @@ constexpr float kGroundHalf = 40.0f;  // the capsule stays on the ground
 // Walks along the ground relative to where the camera looks; faces where it goes.
 class Walker : public Component {
  public:
+  static constexpr float kRadius = 0.5f;
   float speed = 6.0f;
   void Update() override {
     const glm::vec2 in(Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"));
@@ -34,7 +37,22 @@ class Walker : public Component {
     forward.y = 0.0f;
     forward = glm::length(forward) > 0.01f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
     const glm::vec3 right(forward.z, 0.0f, -forward.x);
-    const glm::vec3 move = (right * in.x + forward * in.y) * (speed * Time::deltaTime);
+    glm::vec3 move = (right * in.x + forward * in.y) * (speed * Time::deltaTime);
+    // Slides along what stands in the way instead of walking through it.
+    const float length = glm::length(move);
+    if (length > 0.0f) {
+      const auto hit = Physics::Raycast(transform()->position(), move / length, length + kRadius);
+      if (hit) {
+        glm::vec3 n = hit->normal;
+        n.y = 0.0f;
+        if (glm::length(n) > 0.01f) {
+          n = glm::normalize(n);
+          move -= n * std::min(glm::dot(move, n), 0.0f);
+        }
+        if (hit->distance < kRadius) move += n * (kRadius - hit->distance);  // pushed out when too close
+      }
+    }
+    if (glm::length(move) < 1e-6f) return;
     glm::vec3 p = transform()->position() + move;
     p.x = std::clamp(p.x, -kGroundHalf, kGroundHalf);
     p.z = std::clamp(p.z, -kGroundHalf, kGroundHalf);
@@ -121,12 +139,14 @@ GameObject* Build() {
       const float s = 1.0f + static_cast<float>(i % 4);
       GameObject* box = Place(PrimitiveType::Cube, at + glm::vec3(0, s * 0.5f, 0), glm::vec3(s), c);
       box->transform()->SetEulerAngles({0.0f, static_cast<float>(i) * 17.0f, 0.0f});
+      box->AddComponent<BoxCollider>();
     } else {
       const float s = 1.5f + static_cast<float>(i % 3);
-      Place(PrimitiveType::Sphere, at + glm::vec3(0, s * 0.5f, 0), glm::vec3(s), c);
+      Place(PrimitiveType::Sphere, at + glm::vec3(0, s * 0.5f, 0), glm::vec3(s), c)->AddComponent<SphereCollider>();
     }
   }
-  Place(PrimitiveType::Cylinder, {-4, 1.5f, 6}, {1.2f, 1.5f, 1.2f}, {0.7f, 0.7f, 0.75f, 1});
+  Place(PrimitiveType::Cylinder, {-4, 1.5f, 6}, {1.2f, 1.5f, 1.2f}, {0.7f, 0.7f, 0.75f, 1})
+      ->AddComponent<CapsuleCollider>();
 
   GameObject* hero = Place(PrimitiveType::Capsule, {0, 1, 0}, glm::vec3(1.0f), {0.95f, 0.55f, 0.2f, 1});
   hero->name = "Hero";

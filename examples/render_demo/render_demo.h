@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's test scene: a ground plane, boxes and spheres under the sun, a capsule that walks
-// with WASD, the arrow keys or the left stick, a camera that follows it, a frame-rate label and a
-// button that writes to the log. Escape quits.
+// with WASD, the arrow keys or the left stick (sliding along the obstacles' colliders), a camera that
+// follows it, a frame-rate label and a button that writes to the log. Escape quits.
 //
 // It shows the renderer's use end to end: a Camera tagged "MainCamera", a directional Light,
 // CreatePrimitive for meshes, RenderSettings for ambient light and fog, a screen-sized Canvas with

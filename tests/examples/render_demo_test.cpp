@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
@@ -42,6 +43,16 @@ TEST_F(RenderDemoTest, TheCapsuleWalksWhereTheCameraLooksAndTheCameraFollows) {
   Input::Get().InjectKeyDown("d");
   StepSeconds(30.0f);
   EXPECT_LE(std::abs(hero_->transform()->position().x), 40.0f);
+}
+
+TEST_F(RenderDemoTest, TheCapsuleStopsAtAWallInsteadOfWalkingThroughIt) {
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform()->SetPosition({0, 1, 3});
+  wall->AddComponent<BoxCollider>()->size = {20, 2, 1};
+  Input::Get().InjectKeyDown("w");
+  Step(120);
+  EXPECT_LT(hero_->transform()->position().z, 2.05f);
+  EXPECT_GT(hero_->transform()->position().z, 1.5f);
 }
 
 TEST_F(RenderDemoTest, TheButtonWritesToTheLogAndEscapeQuits) {
