@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
   if (!headless) {
     if (secondsOption->count() > 0) windowArgs.seconds = seconds;
     engine::Log::Info("Skyline Heroes " + engine::Application::version +
-                      ": showing the renderer's test scene "
-                      "until the playable scenes are built.");
+                      ": showing the renderer's test scene until the playable scenes are built.");
     engine::Log::Info("Data folder: " + engine::Application::persistentDataPath());
     engine::Log::Info("Resources: " + engine::Resources::Root());
     return RunWindowed(windowArgs);
@@ -119,8 +118,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("--screenshot needs a window: drop --headless");
     return 2;
   }
-  engine::Log::Info("Skyline Heroes " + engine::Application::version +
-                    ": the playable scenes are not built yet; "
+  engine::Log::Info("Skyline Heroes " + engine::Application::version + ": the playable scenes are not built yet; "
                     "running the frame loop headless for a few seconds.");
   engine::Log::Info("Data folder: " + engine::Application::persistentDataPath());
   engine::Log::Info("Resources: " + engine::Resources::Root());
