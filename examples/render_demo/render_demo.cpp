@@ -167,7 +167,7 @@ GameObject* Build() {
   Text* fps =
       ui_builder::Label("FPS", hud, {0.02f, 0.90f}, {0.16f, 0.98f}, 22, TextAnchor::MiddleLeft, {1, 1, 1, 1}, "- FPS");
   canvasGo->AddComponent<FpsLabel>()->label = fps;
-  ui_builder::Label("Help", hud, {0.02f, 0.02f}, {0.6f, 0.08f}, 16, TextAnchor::LowerLeft, {1, 1, 1, 0.85f},
+  ui_builder::Label("Help", hud, {0.02f, 0.02f}, {0.98f, 0.08f}, 16, TextAnchor::LowerLeft, {1, 1, 1, 0.85f},
                     "WASD / arrows / left stick: walk    F11: full screen    Esc: quit");
   Button* button = ui_builder::TextButton("Hello", hud, {0.84f, 0.90f}, {0.98f, 0.98f}, {0.2f, 0.45f, 0.9f, 0.9f},
                                           "Say hello", 20, {1, 1, 1, 1});

@@ -3,8 +3,8 @@
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec4 vLightPos;
 
 uniform sampler2D uTexture;

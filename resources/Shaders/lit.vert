@@ -16,8 +16,8 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor;    // per instance: nothing to interpolate
+flat out vec4 vEmission;
 out vec4 vLightPos;
 
 void main() {
