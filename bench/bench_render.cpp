@@ -38,7 +38,7 @@ void BuildScene(int meshes) {
   sun->AddComponent<Light>();
   RenderSettings::fog = true;
   GameObject* ground = CreatePrimitive(PrimitiveType::Plane, {0.4f, 0.6f, 0.4f, 1});
-  ground->transform()->localScale = {20, 1, 20};
+  ground->transform()->SetLocalScale({20, 1, 20});
   const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshes))));
   for (int i = 0; i < meshes; ++i) {

@@ -106,7 +106,7 @@ class QuitOnEscape : public Component {
 GameObject* Place(PrimitiveType type, glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
   GameObject* go = CreatePrimitive(type, color);
   go->transform()->SetPosition(at);
-  go->transform()->localScale = scale;
+  go->transform()->SetLocalScale(scale);
   return go;
 }
 

@@ -40,7 +40,7 @@ class RenderSceneTest : public testing_support::RenderTest {
   static GameObject* Box(glm::vec3 at, glm::vec3 scale, glm::vec4 color) {
     GameObject* go = CreatePrimitive(PrimitiveType::Cube, color);
     go->transform()->SetPosition(at);
-    go->transform()->localScale = scale;
+    go->transform()->SetLocalScale(scale);
     return go;
   }
 
@@ -54,7 +54,7 @@ TEST_F(RenderSceneTest, RedBoxInFrontOfABluePlaneShowsRedInTheMiddleAndTheClearC
   MakeCamera();
   GameObject* plane = CreatePrimitive(PrimitiveType::Quad, {0, 0, 1, 1});
   plane->transform()->SetPosition({0, 0, 5});
-  plane->transform()->localScale = {10, 10, 1};
+  plane->transform()->SetLocalScale({10, 10, 1});
   Box({0, 0, 0}, glm::vec3(2), {1, 0, 0, 1});
   Step();
   const auto frame = Frame();
@@ -152,7 +152,7 @@ TEST_F(RenderSceneTest, AnObjectInTheSunsShadowIsDarkerThanOneInTheLight) {
   sun->transform()->SetRotation(Euler({90, 0, 0}));  // straight down
   sun->AddComponent<Light>()->shadowStrength = 1.0f;
   GameObject* ground = CreatePrimitive(PrimitiveType::Plane, {1, 1, 1, 1});
-  ground->transform()->localScale = glm::vec3(3);
+  ground->transform()->SetLocalScale(glm::vec3(3));
   // From the camera the roof's shadow lies on the ground just below the roof's picture.
   const glm::u8vec4 lit = Frame()->GetPixel(kWidth / 2, 62);
   Box({0, 3, 0}, glm::vec3(3, 0.2f, 3), {1, 1, 1, 1});

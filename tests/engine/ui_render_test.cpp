@@ -155,7 +155,7 @@ TEST_F(UiRenderTest, ATurnedControlDrawsAndTakesClicksAsTurned) {
   go->AddComponent<Image>()->color = {1, 1, 1, 1};
   int clicks = 0;
   go->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
-  go->transform()->localRotation = Euler({0, 0, 45});
+  go->transform()->SetLocalRotation(Euler({0, 0, 45}));
   const UiDrawItem& item = UiService::Get().DrawList().at(0);
   EXPECT_NEAR(item.corners[0].x, 80.0f, 0.01f);  // the lower-left corner has swung to the bottom
   const auto frame = Frame();

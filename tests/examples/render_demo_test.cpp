@@ -48,7 +48,7 @@ TEST_F(RenderDemoTest, TheCapsuleWalksWhereTheCameraLooksAndTheCameraFollows) {
 TEST_F(RenderDemoTest, TheCapsuleStopsAtAWallInsteadOfWalkingThroughIt) {
   GameObject* wall = GameObject::Create("Wall");
   wall->transform()->SetPosition({0, 1, 3});
-  wall->AddComponent<BoxCollider>()->size = {20, 2, 1};
+  wall->AddComponent<BoxCollider>()->SetSize({20, 2, 1});
   Input::Get().InjectKeyDown("w");
   Step(120);
   EXPECT_LT(hero_->transform()->position().z, 2.05f);
