@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crosspromo/lumora_ads.h"
 #include "engine/game_object.h"
 #include "engine/reset_registry.h"
 #include "mediation/analytics/cw_game_analytics.h"
@@ -94,9 +95,9 @@ void Coinwell::InitializeAdNetworks() {
 
 void Coinwell::InitializeCrossPromo() {
   SharedUtils::ShowMessage_CW("Initializing CrossPromo!");
-  // The cross-promotion component is added here once it exists; until then `_LumoraAds` stays empty
-  // and every house-ad request answers as for a fetch that has not completed.
-  if (ICrossPromotion* crossPromo = _LumoraAds.get()) crossPromo->LumoraAdsInit();
+  auto* crossPromo = gameObject()->AddComponent<::LumoraInteractive::LumoraAds::LumoraAds>();
+  _LumoraAds = crossPromo;
+  crossPromo->LumoraAdsInit();
 }
 
 void Coinwell::InitializeAnalytics() {
