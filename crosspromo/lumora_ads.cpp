@@ -121,7 +121,7 @@ engine::Routine LumoraAds::Exchange(const char* path, engine::WebForm form, Serv
   if (const std::optional<std::string> refusal = ServerSettings::CredentialRefusal(*url)) {
     // Always written, logs on or off: a build pointed at an insecure server must not fail silently.
     engine::Log::Error("Coinwell: Cross-promotion request not sent: " + *refusal);
-    *reply = {Reply::Kind::NetworkFailure, *refusal};
+    *reply = {Reply::Kind::NetworkFailure, *refusal, true};
     co_return;
   }
   // Held in this frame: a component destroyed while waiting cancels the request with it.
@@ -151,7 +151,7 @@ engine::Routine LumoraAds::InitializeLumoraAds() {
   Reply reply;
   co_await Exchange(ProjectsPath, std::move(form), &reply);
   if (reply.kind == Reply::Kind::NetworkFailure) {
-    SharedUtils::ShowError_CW(reply.text);
+    if (!reply.reported) SharedUtils::ShowError_CW(reply.text);
     co_return;
   }
   if (reply.kind == Reply::Kind::ErrorReply) co_return;
@@ -181,7 +181,7 @@ engine::Routine LumoraAds::ConfigureBaseAds() {
   Reply reply;
   co_await Exchange(MediaListPath, std::move(form), &reply);
   if (reply.kind == Reply::Kind::NetworkFailure) {
-    SharedUtils::ShowError_CW(reply.text);
+    if (!reply.reported) SharedUtils::ShowError_CW(reply.text);
     co_return;
   }
   if (reply.kind == Reply::Kind::ErrorReply) co_return;

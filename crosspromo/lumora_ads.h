@@ -126,7 +126,8 @@ class LumoraAds : public engine::Component, public ::LumoraInteractive::Coinwell
   // How one post ended.
   struct ServerReply {
     enum class Kind { NetworkFailure, ErrorReply, Body } kind = Kind::NetworkFailure;
-    std::string text;  // the failure's text, or the reply body
+    std::string text;       // the failure's text, or the reply body
+    bool reported = false;  // a refusal to send, already logged where it was found
   };
 
  private:

@@ -130,7 +130,9 @@ TEST_F(FGLInitializerTest, EachRequestSendsItsFieldsInOrder) {
   StartSync();
   SyncUntilStarted(3);
 
-  const auto requests = server_.requests();
+  // The mediator, once started, posts the house-ad request as well; only the sync's three count here.
+  auto requests = server_.requests();
+  std::erase_if(requests, [](const auto& r) { return r.path == "/lumoraads/scripts/fetchcpproject.php"; });
   ASSERT_EQ(requests.size(), 3u);
   std::map<std::string, testing_support::RecordedRequest> byPath;
   for (const auto& r : requests) byPath[r.path] = r;
@@ -214,7 +216,8 @@ TEST_F(FGLInitializerTest, FailedIsAnErrorForTheRecordOnly) {
   StartSync();
   SyncUntilStarted(1);
   StepSeconds(0.5f);
-  EXPECT_EQ(server_.requestCount(), 1u);
+  // Besides the record, only the started mediator's house-ad request.
+  EXPECT_EQ(server_.requestCount() - server_.requestCount("/lumoraads/scripts/fetchcpproject.php"), 1u);
   EXPECT_EQ(LogCount("Forgeline: Project record not synced to server for Project ID: 7 - Platform: Amazon"), 1u);
   ExpectShippedSettings();
 }
@@ -286,7 +289,7 @@ TEST_P(RecordFailureTest, StartsTheMediatorWithTheShippedSettings) {
   StartSync();
   ASSERT_TRUE(PumpUntil([&] { return MediatorStarted(); }));
   StepSeconds(0.5f);
-  EXPECT_LE(server_.requestCount(), 1u);
+  EXPECT_LE(server_.requestCount() - server_.requestCount("/lumoraads/scripts/fetchcpproject.php"), 1u);
   EXPECT_EQ(server_.requestCount(kPlacements) + server_.requestCount(kNetwork), 0u);
   ExpectShippedSettings();
   const auto lines = ForgelineLines();
@@ -397,7 +400,8 @@ TEST_F(FGLInitializerTest, PlainHttpToAnotherHostIsRefusedWithOneErrorAndAdsStil
   StepSeconds(0.2f);
   std::vector<std::string> errors;
   for (const auto& line : engine::Log::Captured()) {
-    if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    // The house ads, started with the mediator, refuse the same address with a line of their own.
+    if (line.level == engine::LogLevel::Error && line.text.rfind("Coinwell: ", 0) != 0) errors.push_back(line.text);
     EXPECT_EQ(line.text.find("pass"), std::string::npos) << line.text;
   }
   EXPECT_FALSE(SignatureLogged());
