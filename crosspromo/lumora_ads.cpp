@@ -80,9 +80,7 @@ std::string EncodePathSegment(std::string_view name) {
 
 std::string DataFolder() { return engine::Application::persistentDataPath(); }
 
-std::string ProjectFolder(std::int32_t project) {
-  return (fs::path(DataFolder()) / std::to_string(project)).string();
-}
+std::string ProjectFolder(std::int32_t project) { return (fs::path(DataFolder()) / std::to_string(project)).string(); }
 
 std::optional<std::int32_t> ParseProjectId(const std::string& name) {
   std::int32_t value = 0;
@@ -96,7 +94,15 @@ std::optional<std::int32_t> ParseProjectId(const std::string& name) {
 
 std::optional<std::string> LumoraAds::AdDownloadBaseLink() { return ServerSettings::Endpoint(MediaFolderPath); }
 
-void LumoraAds::LumoraAdsInit() { StartCoroutine(InitializeLumoraAds()); }
+void LumoraAds::LumoraAdsInit() {
+  // One pass per launch: a second would append every project and entry to the lists again.
+  if (started_) {
+    SharedUtils::ShowWarning_CW("LumoraAds already initialised");
+    return;
+  }
+  started_ = true;
+  StartCoroutine(InitializeLumoraAds());
+}
 
 void LumoraAds::CacheAdTemplates() {
   RegisterLumoraAdsTemplates();

@@ -136,6 +136,8 @@ class LumoraAds : public engine::Component, public ::LumoraInteractive::Coinwell
   [[nodiscard]] Picture Decode(const CrossPromoURL* entry) const;
   void ShowNative(const float* position);
   void ShowVideoAt(const float* position);
+
+  bool started_ = false;  // LumoraAdsInit has run
 };
 
 }  // namespace LumoraInteractive::LumoraAds

@@ -190,10 +190,9 @@ void LumoraAds::ShowVideoAt(const float* position) {
   auto* view = Build<LumoraAdsVideo>(VideoAdTemplate, "video");
   if (view == nullptr) return;
   const std::string location = LocalPath(*entry);
-  const bool shown = position != nullptr
-                         ? view->CreateAdWithPosition(position[0], position[1], location, entry->Name,
-                                                      entry->DownloadLink)
-                         : view->BuildAd(location, entry->Name, entry->DownloadLink);
+  const bool shown = position != nullptr ? view->CreateAdWithPosition(position[0], position[1], location, entry->Name,
+                                                                      entry->DownloadLink)
+                                         : view->BuildAd(location, entry->Name, entry->DownloadLink);
   if (!shown) {
     engine::Destroy(view->gameObject());
     SharedUtils::ShowWarning_CW("No video ad to show: its file cannot be played");

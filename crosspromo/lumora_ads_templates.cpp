@@ -20,7 +20,7 @@ using glm::vec2;
 using glm::vec4;
 
 // Above the game's screens and the network native views, below the SDKs' full-screen overlays.
-constexpr int kBarSortingOrder = 30100;      // icon, banner, native
+constexpr int kBarSortingOrder = 30100;         // icon, banner, native
 constexpr int kFullScreenSortingOrder = 30200;  // interstitial, video
 
 const vec4 kPanel(0.08f, 0.10f, 0.16f, 0.96f);
@@ -53,8 +53,8 @@ engine::Button* Download(engine::Transform* parent, Rect at) {
 }
 
 engine::GameObject* BuildIcon(bool portrait, engine::Transform* parent) {
-  engine::GameObject* root = Root(std::string("IconAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent,
-                                  kBarSortingOrder);
+  engine::GameObject* root =
+      Root(std::string("IconAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent, kBarSortingOrder);
   auto* view = root->AddComponent<LumoraAdsIcon>();
   const Rect panelAt = Pick(portrait, {{0.78f, 0.80f}, {0.98f, 0.93f}}, {{0.88f, 0.72f}, {0.99f, 0.95f}});
   engine::Transform* panel = Box("IconPanel", root->transform(), panelAt.from, panelAt.to, kPanel)->transform();
@@ -67,8 +67,8 @@ engine::GameObject* BuildIcon(bool portrait, engine::Transform* parent) {
 }
 
 engine::GameObject* BuildBanner(bool portrait, engine::Transform* parent) {
-  engine::GameObject* root = Root(std::string("BannerAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent,
-                                  kBarSortingOrder);
+  engine::GameObject* root =
+      Root(std::string("BannerAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent, kBarSortingOrder);
   auto* view = root->AddComponent<LumoraAdsBanner>();
   const Rect panelAt = Pick(portrait, {{0.0f, 0.0f}, {1.0f, 0.09f}}, {{0.2f, 0.0f}, {0.8f, 0.13f}});
   engine::Transform* panel = Box("BannerPanel", root->transform(), panelAt.from, panelAt.to, kPanel)->transform();
@@ -77,8 +77,8 @@ engine::GameObject* BuildBanner(bool portrait, engine::Transform* parent) {
   c.Name = Label("Name", panel, {{0.16f, 0.52f}, {0.66f, 0.95f}}, 18, TextAnchor::MiddleLeft);
   c.PromoText = Label("PromoText", panel, {{0.16f, 0.05f}, {0.66f, 0.50f}}, 13, TextAnchor::MiddleLeft);
   c.DownloadBtn = Download(panel, {{0.68f, 0.15f}, {0.90f, 0.85f}});
-  engine::Button* close =
-      engine::ui_builder::TextButton("CloseBtn", panel, vec2(0.92f, 0.25f), vec2(0.99f, 0.75f), kClose, "X", 16, kWhite);
+  engine::Button* close = engine::ui_builder::TextButton("CloseBtn", panel, vec2(0.92f, 0.25f), vec2(0.99f, 0.75f),
+                                                         kClose, "X", 16, kWhite);
   c.CloseBtn = close;
   close->onClick.AddListener(view, &LumoraAdsBanner::CloseInterstitial);
   return root;
@@ -103,8 +103,8 @@ engine::GameObject* BuildInterstitial(bool portrait, engine::Transform* parent) 
   c.PromoText = Label("PromoText", root->transform(),
                       Pick(portrait, {{0.28f, 0.16f}, {0.95f, 0.22f}}, {{0.66f, 0.36f}, {0.98f, 0.60f}}), 18,
                       TextAnchor::UpperLeft);
-  c.DownloadBtn = Download(root->transform(),
-                           Pick(portrait, {{0.20f, 0.04f}, {0.80f, 0.13f}}, {{0.68f, 0.12f}, {0.96f, 0.30f}}));
+  c.DownloadBtn =
+      Download(root->transform(), Pick(portrait, {{0.20f, 0.04f}, {0.80f, 0.13f}}, {{0.68f, 0.12f}, {0.96f, 0.30f}}));
   const Rect closeAt = Pick(portrait, {{0.86f, 0.91f}, {0.98f, 0.98f}}, {{0.93f, 0.88f}, {0.99f, 0.98f}});
   engine::Button* close =
       engine::ui_builder::TextButton("CloseBtn", root->transform(), closeAt.from, closeAt.to, kClose, "X", 22, kWhite);
@@ -119,8 +119,8 @@ engine::GameObject* BuildInterstitial(bool portrait, engine::Transform* parent) 
 }
 
 engine::GameObject* BuildNative(bool portrait, engine::Transform* parent) {
-  engine::GameObject* root = Root(std::string("NativeAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent,
-                                  kBarSortingOrder);
+  engine::GameObject* root =
+      Root(std::string("NativeAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent, kBarSortingOrder);
   auto* view = root->AddComponent<LumoraAdsNative>();
   const Rect panelAt = Pick(portrait, {{0.05f, 0.25f}, {0.95f, 0.70f}}, {{0.20f, 0.15f}, {0.80f, 0.85f}});
   engine::Image* panel = Box("NativePanel", root->transform(), panelAt.from, panelAt.to, kPanel);
@@ -136,8 +136,8 @@ engine::GameObject* BuildNative(bool portrait, engine::Transform* parent) {
 }
 
 engine::GameObject* BuildVideo(bool portrait, engine::Transform* parent) {
-  engine::GameObject* root = Root(std::string("VideoAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent,
-                                  kFullScreenSortingOrder);
+  engine::GameObject* root =
+      Root(std::string("VideoAd") + (portrait ? kPortraitSuffix : kLandscapeSuffix), parent, kFullScreenSortingOrder);
   auto* view = root->AddComponent<LumoraAdsVideo>();
   auto* video = root->AddComponent<engine::VideoPlayer>();
   video->playOnAwake = false;  // the view starts it once the file is set
@@ -161,7 +161,8 @@ void Register(const std::string& view, Builder build) {
   for (const bool portrait : {true, false}) {
     const std::string path = TemplatePath(view, portrait);
     if (engine::Resources::HasPrefab(path)) continue;
-    engine::Resources::RegisterPrefab(path, [build, portrait](engine::Transform* parent) { return build(portrait, parent); });
+    engine::Resources::RegisterPrefab(path,
+                                      [build, portrait](engine::Transform* parent) { return build(portrait, parent); });
   }
 }
 

@@ -1,12 +1,14 @@
 #include "crosspromo/lumora_ads_views.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/application.h"
 #include "engine/time.h"
 #include "mediation/coinwell.h"
+#include "project/shared_utils.h"
 
 namespace LumoraInteractive::LumoraAds {
 namespace {
@@ -25,6 +27,10 @@ void SetPicture(const engine::Ref<engine::Image>& widget, const Picture& picture
 
 // The positioned variants put the panel at a world point with no rotation.
 void Place(const engine::Ref<engine::GameObject>& panel, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    ::LumoraInteractive::Shared::SharedUtils::ShowWarning_CW("House ad position is not a number: kept in place");
+    return;
+  }
   if (engine::GameObject* object = panel.get()) {
     object->transform()->SetPosition(glm::vec3(x, y, 0.0f));
     object->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -57,7 +63,8 @@ void LumoraAdsIcon::CreateAd(const Picture& adIcon, const std::string& name, con
   Fill(name, url);
   SetPicture(Components.Icon, adIcon);
   SetText(Components.Name, name);
-  if (engine::Button* download = Components.DownloadBtn.get()) download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
+  if (engine::Button* download = Components.DownloadBtn.get())
+    download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
   ReportDisplayed();
 }
 
@@ -71,7 +78,8 @@ void LumoraAdsBanner::CreateAd(const Picture& adIcon, const std::string& name, c
   SetPicture(Components.Icon, adIcon);
   SetText(Components.Name, name);
   SetText(Components.PromoText, promo);
-  if (engine::Button* download = Components.DownloadBtn.get()) download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
+  if (engine::Button* download = Components.DownloadBtn.get())
+    download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
   ReportDisplayed();
 }
 
@@ -91,7 +99,8 @@ void LumoraAdsInterstitial::CreateAd(const Picture& adImage, const Picture& adIc
   SetText(Components.PromoText, promo);
   if (engine::Button* close = Components.CloseBtn.get()) close->interactable = false;
   Timer = 0.0f;
-  if (engine::Button* download = Components.DownloadBtn.get()) download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
+  if (engine::Button* download = Components.DownloadBtn.get())
+    download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
   if (engine::Button* close = Components.CloseBtn.get()) {
     close->onClick.AddListener(this, &LumoraAdsInterstitial::CloseInterstitial);
   }
@@ -123,7 +132,8 @@ void LumoraAdsNative::BuildAd(const Picture& adImage, const Picture& adIcon, con
   SetPicture(Components.AdImage, adImage);
   SetText(Components.Name, name);
   SetText(Components.PromoText, promo);
-  if (engine::Button* download = Components.DownloadBtn.get()) download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
+  if (engine::Button* download = Components.DownloadBtn.get())
+    download->onClick.AddListener(this, &LumoraAdsView::OpenURL);
   ReportDisplayed();
 }
 
@@ -133,8 +143,7 @@ void LumoraAdsNative::CreateAd(const Picture& adImage, const Picture& adIcon, co
 }
 
 void LumoraAdsNative::CreateAdWithPosition(float PosX, float PosY, const Picture& adImage, const Picture& adIcon,
-                                           const std::string& name, const std::string& promo,
-                                           const std::string& url) {
+                                           const std::string& name, const std::string& promo, const std::string& url) {
   BuildAd(adImage, adIcon, name, promo, url);
   Place(NativeObject, PosX, PosY);
 }

@@ -96,7 +96,7 @@ class LumoraAdsInterstitial : public LumoraAdsView {
 
 class LumoraAdsNative : public LumoraAdsView {
  public:
-  InterstitialData Components;          // Icon, AdImage, Name, PromoText, DownloadBtn
+  InterstitialData Components;                   // Icon, AdImage, Name, PromoText, DownloadBtn
   engine::Ref<engine::GameObject> NativeObject;  // the panel the positioned variant moves
   void BuildAd(const Picture& adImage, const Picture& adIcon, const std::string& name, const std::string& promo,
                const std::string& url);
@@ -112,9 +112,9 @@ class LumoraAdsNative : public LumoraAdsView {
 class LumoraAdsVideo : public LumoraAdsView {
  public:
   engine::Ref<engine::Text> AppName;
-  engine::Ref<engine::VideoPlayer> player;       // the player on the view's own object, taken when built
-  engine::Ref<engine::GameObject> VideoObject;   // the panel the positioned variant moves
-  engine::Ref<engine::Image> Screen;             // shows the player's frames
+  engine::Ref<engine::VideoPlayer> player;      // the player on the view's own object, taken when built
+  engine::Ref<engine::GameObject> VideoObject;  // the panel the positioned variant moves
+  engine::Ref<engine::Image> Screen;            // shows the player's frames
 
   // False (and nothing reported or wired) when the file cannot be opened; the caller removes the view.
   bool BuildAd(const std::string& videoUrl, const std::string& name, const std::string& appurl);

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,7 +52,10 @@ inline std::vector<std::uint8_t> Png(int width, int height) {
 inline std::string MediaListReply(const std::vector<CrossPromoURL>& entries) {
   nlohmann::ordered_json data = nlohmann::ordered_json::array();
   for (const CrossPromoURL& e : entries) {
-    data.push_back({{"Name", e.Name}, {"Project", e.Project}, {"AdType", e.AdType}, {"FileLink", e.FileLink},
+    data.push_back({{"Name", e.Name},
+                    {"Project", e.Project},
+                    {"AdType", e.AdType},
+                    {"FileLink", e.FileLink},
                     {"DownloadLink", e.DownloadLink}});
   }
   return nlohmann::ordered_json{{"Data", data}}.dump();
@@ -108,9 +111,7 @@ class CrossPromoTest : public testing_support::EngineTest {
     Configure();
   }
 
-  LumoraAds* MakeLumoraAds() {
-    return engine::GameObject::Create("Coinwell")->AddComponent<LumoraAds>();
-  }
+  LumoraAds* MakeLumoraAds() { return engine::GameObject::Create("Coinwell")->AddComponent<LumoraAds>(); }
 
   // Scripts a whole server: the projects, their media list and every file the entries name.
   void Serve(const std::vector<int>& ids, const std::vector<CrossPromoURL>& entries) {
@@ -146,8 +147,8 @@ class CrossPromoTest : public testing_support::EngineTest {
 
   static void WriteFile(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
   // Puts the entries in place as a finished pass would, with their pictures cached.

@@ -1,6 +1,8 @@
 // Choosing and showing house ads: the five rotations, the pictures and texts the views get, removal by
 // kind, and what a request does when there is nothing to show.
 
+#include <cmath>
+
 #include "engine/application.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -131,18 +133,26 @@ TEST_F(CrossPromoTest, NothingToShowShowsNothingWithOneWarning) {
     const char* warning;
   };
   const std::vector<Case> cases = {
-      {"video without video entry", {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/i.png")},
-       [](LumoraAds* a) { a->ShowVideo(); }, "No video ad to show: no video entry, or its file is missing"},
+      {"video without video entry",
+       {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/i.png")},
+       [](LumoraAds* a) { a->ShowVideo(); },
+       "No video ad to show: no video entry, or its file is missing"},
       {"video file never downloaded", Mixed(), [](LumoraAds* a) { a->ShowVideoWithPosition(1, 2); },
        "No video ad to show: no video entry, or its file is missing"},
-      {"icon file missing", {Entry("A", 3, 1, "3/gone.png"), Entry("A", 3, 2, "3/i.png")},
-       [](LumoraAds* a) { a->ShowIcon(); }, "No icon ad to show: its picture is missing or unreadable"},
-      {"banner icon missing", {Entry("A", 3, 1, "3/gone.png"), Entry("A", 3, 2, "3/i.png")},
-       [](LumoraAds* a) { a->ShowBanner(); }, "No banner ad to show: its picture is missing or unreadable"},
-      {"interstitial picture missing", {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/gone.png")},
+      {"icon file missing",
+       {Entry("A", 3, 1, "3/gone.png"), Entry("A", 3, 2, "3/i.png")},
+       [](LumoraAds* a) { a->ShowIcon(); },
+       "No icon ad to show: its picture is missing or unreadable"},
+      {"banner icon missing",
+       {Entry("A", 3, 1, "3/gone.png"), Entry("A", 3, 2, "3/i.png")},
+       [](LumoraAds* a) { a->ShowBanner(); },
+       "No banner ad to show: its picture is missing or unreadable"},
+      {"interstitial picture missing",
+       {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/gone.png")},
        [](LumoraAds* a) { a->ShowInterstitial(); },
        "No interstitial ad to show: its pictures are missing or unreadable"},
-      {"native picture not a picture", {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/bad.png")},
+      {"native picture not a picture",
+       {Entry("A", 3, 1, "3/c.png"), Entry("A", 3, 2, "3/bad.png")},
        [](LumoraAds* a) { a->ShowNativeAdWithPosition(1, 2); },
        "No native ad to show: its pictures are missing or unreadable"},
   };
@@ -253,6 +263,12 @@ TEST_F(CrossPromoTest, PositionedNativeAdSitsAtTheGivenWorldPoint) {
   EXPECT_TRUE(view->Components.Icon->sprite);
   view->Components.DownloadBtn->Click();
   EXPECT_EQ(analytics->events, (std::vector<std::string>{"displayed NATIVE Inter0", "clicked NATIVE Inter0"}));
+
+  // A position that is not a number leaves the panel where the template has it.
+  ads->ShowNativeAdWithPosition(std::nanf(""), 5.0f);
+  LumoraAdsNative* second = Views<LumoraAdsNative>().at(1);
+  EXPECT_TRUE(std::isfinite(second->NativeObject->transform()->position().x));
+  EXPECT_EQ(Warnings("House ad position is not a number: kept in place"), 1u);
 }
 
 TEST_F(CrossPromoTest, EveryTemplateHasItsViewAndWidgetsInBothOrientations) {

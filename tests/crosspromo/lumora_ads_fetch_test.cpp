@@ -28,11 +28,10 @@ TEST_F(CrossPromoTest, FreshPassPostsBothFormsDownloadsEveryFileAndCompletes) {
                                         {"Brand", ToString(SharedUtils::Brand)},
                                         {"Category", ToString(SharedUtils::Category)}}));
   EXPECT_EQ(requests[1].path, kMediaList);
-  EXPECT_EQ(requests[1].fields, (Fields{{"ProjectId1", "3"},
-                                        {"ProjectId2", "5"},
-                                        {"Signature", "sig-7"},
-                                        {"Platform", "Google"},
-                                        {"Count", "2"}}));
+  EXPECT_EQ(
+      requests[1].fields,
+      (Fields{
+          {"ProjectId1", "3"}, {"ProjectId2", "5"}, {"Signature", "sig-7"}, {"Platform", "Google"}, {"Count", "2"}}));
   // One file at a time, in list order.
   for (std::size_t i = 0; i < kTwoProjects.size(); ++i) {
     EXPECT_EQ(requests[2 + i].method, "GET");
@@ -45,6 +44,12 @@ TEST_F(CrossPromoTest, FreshPassPostsBothFormsDownloadsEveryFileAndCompletes) {
   EXPECT_EQ(FilesInDataFolder(),
             (std::vector<std::string>{"3/icon.png", "3/inter.png", "3/video.mp4", "5/icon.png", "5/inter.png"}));
   EXPECT_EQ(engine::Files::ReadAllBytes(dataDir() + "/3/icon.png"), Png(8, 4));
+
+  // One pass per launch.
+  ads->LumoraAdsInit();
+  Step(3);
+  EXPECT_EQ(server.requestCount(), 7u);
+  EXPECT_EQ(ads->crossPromoURLs.size(), 5u);
 }
 
 TEST_F(CrossPromoTest, SecondLaunchDownloadsNothingAndStillCompletes) {
@@ -103,9 +108,18 @@ TEST_F(CrossPromoTest, CleanUpRemovesOnlyRealFoldersOfProjectsGone) {
 
 TEST_F(CrossPromoTest, UnsafeFileLinksAreDroppedAndNothingIsWrittenAnywhere) {
   // name, FileLink of an interstitial entry of project 3
-  const std::vector<std::string> links = {
-      "3/../../SavedGame.json", "/x.png", "3/a/b.png", "4/x.png", "3/.hidden", "3/", "03/x.png", "3/a\\b.png",
-      "3/x\n.png", "3/..", "3", ""};
+  const std::vector<std::string> links = {"3/../../SavedGame.json",
+                                          "/x.png",
+                                          "3/a/b.png",
+                                          "4/x.png",
+                                          "3/.hidden",
+                                          "3/",
+                                          "03/x.png",
+                                          "3/a\\b.png",
+                                          "3/x\n.png",
+                                          "3/..",
+                                          "3",
+                                          ""};
   const fs::path data = dataDir();
   for (const std::string& link : links) {
     SCOPED_TRACE(link);
@@ -118,7 +132,7 @@ TEST_F(CrossPromoTest, UnsafeFileLinksAreDroppedAndNothingIsWrittenAnywhere) {
     EXPECT_FALSE(ads->FetchCompleted);  // the only interstitial is gone, and with it the project
     EXPECT_TRUE(ads->crossPromoURLs.empty());
     EXPECT_EQ(server.requestCount(), 2u);  // no file asked for
-    EXPECT_TRUE(fs::is_empty(data));        // not even a project folder
+    EXPECT_TRUE(fs::is_empty(data));       // not even a project folder
     EXPECT_FALSE(fs::exists(data.parent_path() / "SavedGame.json"));
     EXPECT_FALSE(fs::exists(data.parent_path().parent_path() / "SavedGame.json"));
     EXPECT_TRUE(LogHas("Coinwell: Ad entry dropped, its file link is not <project>/<file name>"));
@@ -235,7 +249,8 @@ TEST_F(CrossPromoTest, AFailedDownloadSkipsItsFileAndThePassGoesOn) {
   ASSERT_TRUE(RunPass(ads));
   EXPECT_EQ(FilesInDataFolder(), std::vector<std::string>{"3/icon.png"});  // no partial file either
   std::size_t failures = 0;
-  for (const auto& line : engine::Log::Captured()) failures += line.text.rfind("Coinwell: Ads download Failed.", 0) == 0;
+  for (const auto& line : engine::Log::Captured())
+    failures += line.text.rfind("Coinwell: Ads download Failed.", 0) == 0;
   EXPECT_EQ(failures, 2u);
 
   // The next launch asks again for exactly the two files that are missing.
