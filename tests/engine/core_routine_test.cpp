@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/scene_manager.h"
 #include "tests/common/engine_test.h"
 
 using namespace engine;
@@ -99,6 +102,134 @@ TEST_F(CoreRoutineTest, ARoutineThatStopsItselfNeverResumesNorStartsWhatItAwaits
     EXPECT_EQ(driver->trace, std::vector<std::string>{"stopped"});
     EXPECT_EQ(g_resumes, 0);
     EXPECT_FALSE(driver->running.IsRunning());
+  }
+}
+
+
+// Components whose memory is live, so a routine's local can tell whether its owner is still there.
+std::set<const void*> g_liveHolders;
+int g_guardsEndedOnLiveOwner = 0;
+int g_guardsEndedOnFreedOwner = 0;
+
+class Holder;
+// A routine local that writes to its owner when it goes, as a "busy" flag or a held lock would.
+struct Guard {
+  Holder* owner;
+  explicit Guard(Holder* o);
+  ~Guard();
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+};
+
+class Holder : public Component {
+ public:
+  Holder() { g_liveHolders.insert(this); }
+  ~Holder() override { g_liveHolders.erase(this); }
+  bool busy = false;
+  Routine Hold() {
+    Guard g(this);
+    co_await WaitForSeconds(100);
+  }
+};
+
+Guard::Guard(Holder* o) : owner(o) { owner->busy = true; }
+Guard::~Guard() {
+  if (g_liveHolders.count(owner) == 0) {
+    ++g_guardsEndedOnFreedOwner;  // writing to owner->busy now would scribble on freed memory
+    return;
+  }
+  owner->busy = false;
+  ++g_guardsEndedOnLiveOwner;
+}
+
+// Starts Holder routines on another object's memory, so they end with that object too.
+class Starter : public Component {};
+
+class RoutineFrameTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_guardsEndedOnLiveOwner = 0;
+    g_guardsEndedOnFreedOwner = 0;
+  }
+};
+
+// A suspended routine's locals are destroyed while the object they belong to still exists, however
+// the object goes: destroyed in a frame, destroyed at once from plain code, a scene load, or the
+// engine itself shutting down.
+TEST_F(RoutineFrameTest, ARoutinesLocalsGoBeforeItsObjectsMemory) {
+  enum class How { Destroy, DestroyImmediate, DestroyStarter, SceneLoad, EngineShutdown };
+  for (const How how : {How::Destroy, How::DestroyImmediate, How::DestroyStarter, How::SceneLoad,
+                        How::EngineShutdown}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    RestartEngine();
+    g_guardsEndedOnLiveOwner = 0;
+    g_guardsEndedOnFreedOwner = 0;
+    SceneManager::Register("Empty", [] {});
+    Holder* h = GameObject::Create("holder")->AddComponent<Holder>();
+    if (how == How::DestroyStarter) {
+      // The routine belongs to the starter but runs on the holder; destroying the holder ends it.
+      GameObject::Create("starter")->AddComponent<Starter>()->StartCoroutine(h->Hold());
+    } else {
+      h->StartCoroutine(h->Hold());
+    }
+    Step();
+    ASSERT_TRUE(h->busy);
+    switch (how) {
+      case How::Destroy:
+      case How::DestroyStarter: Destroy(h->gameObject()); break;
+      case How::DestroyImmediate: DestroyImmediate(h->gameObject()); break;
+      case How::SceneLoad: SceneManager::LoadScene("Empty"); break;
+      case How::EngineShutdown: engine_.reset(); break;
+    }
+    if (engine_) Step(2);
+    EXPECT_EQ(g_guardsEndedOnLiveOwner, 1);
+    EXPECT_EQ(g_guardsEndedOnFreedOwner, 0);
+    if (!engine_) engine_ = std::make_unique<Engine>();
+  }
+}
+
+class Hider : public Component {
+ public:
+  enum class Child { Deactivate, DeactivateAndEnd, StopAll, StopAllAndEnd, StopParent };
+  Child child = Child::Deactivate;
+  Coroutine flow;
+  std::vector<std::string> trace;
+
+  Routine Hide() {
+    switch (child) {
+      case Child::Deactivate:
+      case Child::DeactivateAndEnd: gameObject()->SetActive(false); break;
+      case Child::StopAll:
+      case Child::StopAllAndEnd: StopAllCoroutines(); break;
+      case Child::StopParent: StopCoroutine(flow); break;
+    }
+    if (child == Child::DeactivateAndEnd || child == Child::StopAllAndEnd) co_return;
+    co_await NextFrame();
+    trace.push_back("child-resumed");
+  }
+  Routine Flow() {
+    co_await NextFrame();  // by now `flow` names this routine
+    co_await Hide();
+    trace.push_back("after-hide");  // where the pause flow would load the next scene
+  }
+};
+
+// A routine stopped by the routine it awaits (directly, through StopAllCoroutines, or by its object
+// going inactive) stays stopped, whether the awaited routine ends at once or waits first.
+TEST_F(CoreRoutineTest, ARoutineStoppedByTheRoutineItAwaitsNeverGoesOn) {
+  using C = Hider::Child;
+  for (const C child : {C::Deactivate, C::DeactivateAndEnd, C::StopAll, C::StopAllAndEnd, C::StopParent}) {
+    SCOPED_TRACE(static_cast<int>(child));
+    RestartEngine();
+    auto* hider = GameObject::Create("hider")->AddComponent<Hider>();
+    hider->child = child;
+    hider->flow = hider->StartCoroutine(hider->Flow());
+    Step(3);
+    hider->gameObject()->SetActive(true);
+    Step(3);
+    EXPECT_EQ(hider->trace, std::vector<std::string>{}) << "the stopped flow went on";
+    EXPECT_FALSE(hider->flow.IsRunning());
   }
 }
 

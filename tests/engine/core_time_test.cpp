@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "tests/common/engine_test.h"
@@ -105,6 +108,77 @@ TEST_F(CoreTimeTest, TheSameSeedRepeatsTheSameDraws) {
   EXPECT_NE(draw(42), draw(43));
   EXPECT_EQ(Random::Range(5, 5), 5);
   EXPECT_EQ(Random::Range(5, 2), 5);
+}
+
+
+// Counts what a bad frame time could derail: fixed steps, a timed wait and a slow repeating call.
+class Clockwork : public Component {
+ public:
+  int fixedSteps = 0;
+  int waitsDone = 0;
+  int slowCalls = 0;
+  void Start() override {
+    StartCoroutine(Waits());
+    InvokeRepeating(&Clockwork::Slow, 5.0f, 5.0f);
+  }
+  void FixedUpdate() override { ++fixedSteps; }
+  void Slow() { ++slowCalls; }
+  Routine Waits() {
+    for (;;) {
+      co_await WaitForSeconds(1.0f);
+      ++waitsDone;
+    }
+  }
+};
+
+std::size_t Warnings() {
+  std::size_t n = 0;
+  for (const LogLine& line : Log::Captured()) n += line.level == LogLevel::Warning ? 1 : 0;
+  return n;
+}
+
+// A frame time that is not a finite, non-negative number counts as 0 s with one warning, and the
+// clocks go on as if that frame had been instant.
+TEST_F(CoreTimeTest, ABadFrameTimeCountsAsZeroAndTimeGoesOn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float bad : {nan, inf, -inf, -0.5f}) {
+    SCOPED_TRACE(bad);
+    RestartEngine();
+    Log::ClearCaptured();
+    Clockwork* c = GameObject::Create("c")->AddComponent<Clockwork>();
+    Step(30, 0.02f);  // 0.6 s
+    engine_->Step(bad);
+    EXPECT_EQ(Warnings(), 1u);
+    EXPECT_TRUE(std::isfinite(Time::time));
+    EXPECT_NEAR(Time::timeAsDouble, 0.6, 1e-6);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble, 0.6, 1e-6);
+    EXPECT_EQ(Time::deltaTime, 0.0f);
+    Step(225, 0.02f);  // to 5.1 s
+    EXPECT_EQ(c->fixedSteps, 255);
+    EXPECT_EQ(c->waitsDone, 5);
+    EXPECT_EQ(c->slowCalls, 1);
+  }
+}
+
+// Time scale is refused when negative or not a number; the old scale stays, with a warning.
+TEST_F(CoreTimeTest, ANegativeOrNonFiniteTimeScaleIsRefused) {
+  for (const float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    SCOPED_TRACE(bad);
+    RestartEngine();
+    Log::ClearCaptured();
+    Clockwork* c = GameObject::Create("c")->AddComponent<Clockwork>();
+    Time::timeScale = 0.5f;
+    Time::timeScale = bad;
+    EXPECT_EQ(static_cast<float>(Time::timeScale), 0.5f);
+    EXPECT_EQ(Warnings(), 1u);
+    Step(100, 0.02f);  // 2 s real, 1 s scaled
+    EXPECT_NEAR(Time::timeAsDouble, 1.0, 1e-6);
+    EXPECT_EQ(c->fixedSteps, 50);
+    Time::timeScale = 1.0f;
+    Step(10, 0.02f);
+    EXPECT_EQ(c->fixedSteps, 60);
+  }
 }
 
 }  // namespace
