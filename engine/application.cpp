@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -40,6 +41,24 @@ std::string DefaultDataDir() {
   }
   return base + "/" + Application::companyName + "/" + Application::productName;
 }
+// Schemes match in any case; a web link must name a host.
+bool IsOpenableLink(const std::string& url) {
+  const std::size_t sep = url.find("://");
+  if (sep == std::string::npos || sep == 0) return false;
+  std::string scheme = url.substr(0, sep);
+  for (char& ch : scheme) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (scheme == "market" || scheme == "itms-apps") return true;
+  if (scheme != "http" && scheme != "https") return false;
+  std::string authority = url.substr(sep + 3, url.find_first_of("/?#", sep + 3) - (sep + 3));
+  if (const std::size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::string host = authority;
+  if (!host.empty() && host.front() == '[') {
+    host = host.substr(0, host.find(']') + 1);  // an IPv6 literal and its brackets
+    return host.size() > 2 && host.back() == ']';
+  }
+  host = host.substr(0, host.find(':'));
+  return !host.empty();
+}
 }  // namespace
 
 std::string Application::persistentDataPath() {
@@ -55,12 +74,7 @@ void Application::SetPersistentDataPath(const std::string& path) { State().dataD
 std::string Application::dataPath() { return Resources::Root(); }
 
 bool Application::OpenURL(const std::string& url) {
-  static const char* kSchemes[] = {"http://", "https://", "market://", "itms-apps://"};
-  bool allowed = false;
-  for (const char* scheme : kSchemes) {
-    if (url.rfind(scheme, 0) == 0) allowed = true;
-  }
-  if (!allowed) {
+  if (!IsOpenableLink(url)) {
     Log::Warning("Refusing to open a link that is not http, https, market or itms-apps: " + url);
     return false;
   }

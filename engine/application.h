@@ -20,7 +20,8 @@ class Application {
   static inline std::string version = "1.0.0";
   static inline int targetFrameRate = 60;
 
-  // Opens http, https, market and itms-apps links; others are logged and ignored. Links are spawned
+  // Opens http, https, market and itms-apps links (schemes in any case; a web link needs a host);
+  // others are logged and ignored. Links are spawned
   // with xdg-open (an argument vector, never a shell) only when opening is enabled (the windowed game
   // enables it); every accepted link is recorded for tests.
   static bool OpenURL(const std::string& url);

@@ -1,8 +1,11 @@
 #include "engine/engine.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "engine/log.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -24,6 +27,9 @@ Engine::Engine(EngineOptions options) : options_(options) {
 }
 
 Engine::~Engine() {
+  // Routine frames go first, while every object their locals may touch still exists; the second
+  // clear takes whatever the objects' OnDestroy started.
+  scheduler_->Clear();
   world_->DestroyEverything();
   scheduler_->Clear();
   // Services go in reverse creation order: later ones may rely on earlier ones.
@@ -60,7 +66,15 @@ void Engine::ForEachService(Fn&& fn) {
 }
 
 void Engine::Step(float realDt) {
-  if (realDt < 0.0f) realDt = 0.0f;
+  // One bad reading of the frame clock must not poison the clocks for good: such a frame counts as
+  // instant, with one warning per run of bad frames.
+  if (!std::isfinite(realDt) || realDt < 0.0f) {
+    if (!badFrameTime_) Log::Warning("Frame time " + std::to_string(realDt) + " s is not a finite, non-negative number; the frame counts as 0 s.");
+    badFrameTime_ = true;
+    realDt = 0.0f;
+  } else {
+    badFrameTime_ = false;
+  }
   inStep_ = true;
   world_->SetInFrame(true);
 

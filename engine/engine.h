@@ -87,6 +87,7 @@ class Engine {
   std::vector<EngineService*> serviceOrder_;
   double fixedAccumulator_ = 0.0;
   bool inStep_ = false;
+  bool badFrameTime_ = false;  // the last frame time was refused
 };
 
 }  // namespace engine

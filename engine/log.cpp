@@ -22,6 +22,37 @@ LogState& State() {
   return state;
 }
 
+// One message is one line wherever it goes, so text from outside (a link, a server reply) cannot
+// forge further lines: control characters (C0, DEL, and C1 as UTF-8) become visible escapes.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  static constexpr char kHex[] = "0123456789abcdef";
+  auto escape = [&](unsigned code) {
+    out += "\\x";
+    out += kHex[(code >> 4) & 0xf];
+    out += kHex[code & 0xf];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (ch < 0x20 || ch == 0x7f) {
+      escape(ch);
+    } else if (ch == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      escape(static_cast<unsigned char>(text[++i]));
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* ToString(LogLevel level) {
@@ -37,7 +68,8 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+  const std::string text = OneLine(raw);
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   static constexpr const char* kTags[] = {"[info] ", "[warning] ", "[error] "};
@@ -49,7 +81,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.file << tag << text << '\n';
     s.file.flush();
   }
-  if (s.capture) s.captured.push_back({level, std::string(text)});
+  if (s.capture) s.captured.push_back({level, text});
 }
 
 void Log::SetLogFile(const std::string& path) {

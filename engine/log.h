@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log sink: information, warning and error lines go to stderr and, when a log file is
-// set, to that file too. Tests turn on capture and read the lines back.
+// set, to that file too. Every message is one line: control characters in it are written as escapes
+// (\n, \x1b), so outside text cannot forge lines. Tests turn on capture and read the lines back.
 
 #include <cstddef>
 #include <string>

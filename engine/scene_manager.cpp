@@ -10,8 +10,7 @@
 namespace engine {
 
 void AsyncOperation::await_suspend(Routine::HandleType h) {
-  AsyncOperation* self = this;
-  WaitAwaiter wait{WaitKind::Until, 0.0, [self] { return self->isDone_; }};
+  WaitAwaiter wait{WaitKind::Until, 0.0, [done = done_] { return *done; }};
   wait.await_suspend(h);
 }
 
@@ -27,6 +26,7 @@ void SceneManagerState::LoadScene(const std::string& name) {
     return;
   }
   pending_ = name;
+  pendingRequest_ = nextRequest_++;
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerState::LoadSceneAsync(const std::string& name) {
@@ -38,11 +38,20 @@ std::shared_ptr<AsyncOperation> SceneManagerState::LoadSceneAsync(const std::str
   op->scene_ = name;
   auto it = loadTimes_.find(name);
   op->loadTime_ = it != loadTimes_.end() ? it->second : defaultLoadTime_;
+  op->request_ = nextRequest_++;
   asyncQueue_.push_back(op);
   return op;
 }
 
 void SceneManagerState::EndFrame(World& world, float unscaledDt) {
+  // A plain load replaces the background loads asked for before it (they are first in the queue).
+  while (!pending_.empty() && !asyncQueue_.empty() && asyncQueue_.front()->request_ < pendingRequest_) {
+    std::shared_ptr<AsyncOperation> replaced = std::move(asyncQueue_.front());
+    asyncQueue_.pop_front();
+    Log::Info("Scene '" + replaced->scene_ + "' was not activated: a later load of '" + pending_ + "' replaced it.");
+    replaced->progress_ = 1.0f;
+    *replaced->done_ = true;
+  }
   // Background loads finish one after another in the order they were asked for; only the first one
   // advances, so a later request never strands an earlier operation that a routine awaits.
   if (!asyncQueue_.empty()) {
@@ -56,7 +65,7 @@ void SceneManagerState::EndFrame(World& world, float unscaledDt) {
       pending_.clear();  // the background load wins over an older plain load
       Activate(world, done->scene_);
       done->progress_ = 1.0f;
-      done->isDone_ = true;
+      *done->done_ = true;
       return;
     }
   }

@@ -1,8 +1,11 @@
 #pragma once
 // Scenes by name. A scene is a builder that creates its objects and sets their fields, as the editor
 // would. LoadScene replaces every non-persistent object at the end of the frame; LoadSceneAsync loads
-// over a per-scene load time and holds at 0.9 until allowSceneActivation is set.
+// over a per-scene load time and holds at 0.9 until allowSceneActivation is set. Of a plain load and a
+// background load, the one asked for later wins: a background load that a later plain load replaces
+// finishes without activating its scene, so whatever awaits it goes on.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,12 +26,13 @@ struct Scene {
 class AsyncOperation {
  public:
   [[nodiscard]] float progress() const { return progress_; }
-  [[nodiscard]] bool isDone() const { return isDone_; }
+  [[nodiscard]] bool isDone() const { return *done_; }
   bool allowSceneActivation = true;
   [[nodiscard]] const std::string& sceneName() const { return scene_; }
 
-  // co_await op waits until the load has finished.
-  bool await_ready() const noexcept { return isDone_; }
+  // co_await op waits until the load has finished. The compiler may await a copy of the operation
+  // (`co_await *op` copies with some compilers), so the wait reads a flag that copies share.
+  bool await_ready() const noexcept { return *done_; }
   void await_suspend(Routine::HandleType h);
   void await_resume() const noexcept {}
 
@@ -38,8 +42,9 @@ class AsyncOperation {
   float progress_ = 0.0f;
   float elapsed_ = 0.0f;
   float loadTime_ = 0.0f;
-  bool isDone_ = false;
+  std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
   bool activating_ = false;
+  std::uint64_t request_ = 0;  // when it was asked for, among every load request
 };
 
 using SceneBuilder = std::function<void()>;
@@ -66,6 +71,8 @@ class SceneManagerState {
   std::unordered_map<std::string, float> loadTimes_;
   float defaultLoadTime_ = 0.1f;
   std::string pending_;
+  std::uint64_t pendingRequest_ = 0;
+  std::uint64_t nextRequest_ = 1;
   std::deque<std::shared_ptr<AsyncOperation>> asyncQueue_;
   Scene active_{"", 0};
 };

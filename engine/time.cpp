@@ -1,7 +1,10 @@
 #include "engine/time.h"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
+#include "engine/log.h"
 #include "engine/reset_registry.h"
 
 namespace engine {
@@ -11,6 +14,16 @@ std::function<Clock::TimePoint()>& ClockOverride() {
   return now;
 }
 }  // namespace
+
+TimeScale& TimeScale::operator=(float value) {
+  if (!std::isfinite(value) || value < 0.0f) {
+    Log::Warning("Time scale " + std::to_string(value) + " refused: it must be a finite number of 0 or more; it stays " +
+                 std::to_string(value_) + ".");
+    return *this;
+  }
+  value_ = value;
+  return *this;
+}
 
 void Time::Reset() {
   timeScale = 1.0f;

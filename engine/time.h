@@ -9,8 +9,22 @@
 
 namespace engine {
 
+// The scale of game time: 0 pauses, 1 is real time. A negative or non-finite value would run time
+// backwards or poison every clock, so it is refused with a warning and the old value stays.
+class TimeScale {
+ public:
+  constexpr TimeScale(float value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  TimeScale(const TimeScale&) = default;
+  TimeScale& operator=(const TimeScale& other) { return *this = other.value_; }
+  TimeScale& operator=(float value);
+  operator float() const { return value_; }  // NOLINT(google-explicit-constructor)
+
+ private:
+  float value_;
+};
+
 struct Time {
-  static inline float timeScale = 1.0f;
+  static inline TimeScale timeScale{1.0f};
   static inline float deltaTime = 0.0f;           // scaled; equals fixedDeltaTime inside fixed steps
   static inline float unscaledDeltaTime = 0.0f;   // the real frame time
   static inline float fixedDeltaTime = 0.02f;

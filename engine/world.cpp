@@ -240,8 +240,12 @@ void World::DestroyImmediate(Object& object) {
 }
 
 void World::DontDestroyOnLoad(GameObject& go) {
-  Transform* root = go.transform_->root();
-  root->gameObject()->rootScene_ = kPersistentScene;
+  // Keeping a child would keep its whole root (and so a second copy of the scene on every reload).
+  if (go.transform_->parent_ != nullptr) {
+    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    return;
+  }
+  go.rootScene_ = kPersistentScene;
 }
 
 SceneId World::SceneOf(const GameObject& go) const { return go.transform_->root()->gameObject()->rootScene_; }

@@ -69,13 +69,18 @@ TEST_F(SceneRequestTest, APlainLoadAfterABackgroundLoadInTheSameFrameWins) {
   }
 }
 
+// And a routine awaiting the operation (`co_await *op`) goes on once it is done.
 TEST_F(SceneRequestTest, ABackgroundLoadAfterAPlainLoadStillWins) {
   SceneManager::SetDefaultLoadTime(0.0f);
+  auto* waiter = GameObject::Create("waiter")->AddComponent<LoadWaiter>();
+  DontDestroyOnLoad(waiter->gameObject());
   SceneManager::LoadScene("B");
-  auto op = SceneManager::LoadSceneAsync("A");
+  waiter->op = SceneManager::LoadSceneAsync("A");
+  waiter->StartCoroutine(waiter->Wait());
   Step(3);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
-  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(waiter->op->isDone());
+  EXPECT_TRUE(waiter->resumed);
 }
 
 // Only a root object can be kept across loads; asking for a child (or a child's component) keeps
@@ -84,6 +89,7 @@ TEST_F(SceneRequestTest, DontDestroyOnLoadOnAChildKeepsNothing) {
   for (const bool viaComponent : {false, true}) {
     SCOPED_TRACE(viaComponent ? "component of a child" : "child object");
     RestartEngine();
+    Log::ClearCaptured();
     SceneManager::Register("Level", [viaComponent] {
       GameObject* root = GameObject::Create("level-root");
       GameObject* child = GameObject::Create("level-child", root->transform());
