@@ -9,6 +9,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
+#include "engine/time.h"
 #include "tests/common/engine_test.h"
 
 using namespace engine;
@@ -231,6 +232,57 @@ TEST_F(CoreRoutineTest, ARoutineStoppedByTheRoutineItAwaitsNeverGoesOn) {
     EXPECT_EQ(hider->trace, std::vector<std::string>{}) << "the stopped flow went on";
     EXPECT_FALSE(hider->flow.IsRunning());
   }
+}
+
+std::vector<std::string> g_order;
+
+class Orderly : public Component {
+ public:
+  std::string tag;
+  Routine Timed(float seconds) {
+    co_await WaitForSeconds(seconds);
+    g_order.push_back(tag + ":timed");
+  }
+  Routine Frame() {
+    co_await NextFrame();
+    co_await NextFrame();
+    g_order.push_back(tag + ":frame");
+  }
+  Routine Until(const bool* flag) {
+    co_await WaitUntil([flag] { return *flag; });
+    g_order.push_back(tag + ":until");
+  }
+  void Call() { g_order.push_back(tag + ":call"); }
+};
+
+// However routines and calls are filed, those due in one frame go in the order they were started or
+// scheduled, not in the order of their deadlines.
+TEST_F(CoreRoutineTest, WhatIsDueInOneFrameGoesInTheOrderItWasStarted) {
+  g_order.clear();
+  bool flag = false;
+  std::vector<Orderly*> objects;
+  for (const char* tag : {"a", "b", "c", "d"}) {
+    objects.push_back(GameObject::Create(tag)->AddComponent<Orderly>());
+    objects.back()->tag = tag;
+  }
+  // Every one of these is due in the frame at 0.1 s (the sixth), though their deadlines differ.
+  objects[0]->StartCoroutine(objects[0]->Timed(0.1f));
+  objects[1]->StartCoroutine(objects[1]->Until(&flag));
+  objects[2]->StartCoroutine(objects[2]->Timed(0.05f));
+  objects[0]->Invoke(&Orderly::Call, 0.1f);
+  objects[3]->Invoke(&Orderly::Call, 0.04f);
+  objects[1]->Invoke(&Orderly::Call, 0.07f);
+  Step(2);  // 0.033 s
+  EXPECT_EQ(g_order, std::vector<std::string>{});
+  objects[3]->StartCoroutine(objects[3]->Frame());
+  Time::timeScale = 0.0f;
+  Step(2);  // nothing more is due while paused, whatever waits
+  Time::timeScale = 1.0f;
+  EXPECT_EQ(g_order, std::vector<std::string>{"d:frame"});
+  g_order.clear();
+  flag = true;
+  engine_->Step(0.1f);
+  EXPECT_EQ(g_order, (std::vector<std::string>{"a:timed", "b:until", "c:timed", "a:call", "d:call", "b:call"}));
 }
 
 }  // namespace
