@@ -1,6 +1,8 @@
 #include "engine/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -32,6 +34,8 @@ void SortBy(std::vector<T>& items, Key&& key) {
 
 namespace detail {
 void DeadlineHeap::Push(Deadline d) {
+  // A wait of NaN seconds is never over; as +infinity it keeps the heap's order sound.
+  if (std::isnan(d.due)) d.due = std::numeric_limits<double>::infinity();
   heap_.push_back(d);
   std::push_heap(heap_.begin(), heap_.end(), Later);
 }

@@ -181,4 +181,35 @@ TEST_F(CoreTimeTest, ANegativeOrNonFiniteTimeScaleIsRefused) {
   }
 }
 
+class Sleeper : public Component {
+ public:
+  int woke = 0;
+  int called = 0;
+  Routine Sleep(float seconds) {
+    co_await WaitForSeconds(seconds);
+    ++woke;
+  }
+  void Call() { ++called; }
+};
+
+// A wait or call of NaN seconds never comes due, and holds up none of the others.
+TEST_F(CoreTimeTest, ANaNWaitNeverComesDueAndHoldsUpNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Sleeper* never = GameObject::Create("never")->AddComponent<Sleeper>();
+  Sleeper* soon = GameObject::Create("soon")->AddComponent<Sleeper>();
+  for (int i = 0; i < 3; ++i) {
+    never->StartCoroutine(never->Sleep(nan));
+    never->Invoke(&Sleeper::Call, nan);
+    never->InvokeRepeating(&Sleeper::Call, 0.0f, nan);
+    soon->StartCoroutine(soon->Sleep(0.05f * static_cast<float>(i + 1)));
+    soon->Invoke(&Sleeper::Call, 0.05f * static_cast<float>(i + 1));
+  }
+  Step(12);  // 0.2 s
+  EXPECT_EQ(soon->woke, 3);
+  EXPECT_EQ(soon->called, 3);
+  Step(120);
+  EXPECT_EQ(never->woke, 0);
+  EXPECT_EQ(never->called, 3);  // a NaN repeat rate counts as no repeat: each ran once, when first due
+}
+
 }  // namespace
