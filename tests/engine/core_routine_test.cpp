@@ -285,4 +285,60 @@ TEST_F(CoreRoutineTest, WhatIsDueInOneFrameGoesInTheOrderItWasStarted) {
   EXPECT_EQ(g_order, (std::vector<std::string>{"a:timed", "b:until", "c:timed", "a:call", "d:call", "b:call"}));
 }
 
+// A routine local whose destructor reaches into other objects' routines.
+class Chain : public Component {
+ public:
+  Chain* stopOnEnd = nullptr;   // its routines stop when this one's local goes
+  Chain* startOnEnd = nullptr;  // gets a fresh routine when this one's local goes
+  int ended = 0;
+  int ticks = 0;
+  struct Local {
+    Chain* self;
+    ~Local() {
+      ++self->ended;
+      if (self->stopOnEnd != nullptr) self->stopOnEnd->StopAllCoroutines();
+      if (self->startOnEnd != nullptr) self->startOnEnd->StartCoroutine(self->startOnEnd->Tick());
+    }
+  };
+  Routine Hold() {
+    Local local{this};
+    co_await WaitForSeconds(100);
+  }
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+};
+
+// Frames go as soon as their routine stops, so a local's destructor may stop and start routines of
+// other objects in the middle of a destroy or a deactivation.
+TEST_F(CoreRoutineTest, ARoutinesLocalsMayStopAndStartOtherRoutinesAsTheyGo) {
+  for (const bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+    RestartEngine();
+    auto* x = GameObject::Create("x")->AddComponent<Chain>();
+    auto* y = GameObject::Create("y")->AddComponent<Chain>();
+    auto* z = GameObject::Create("z")->AddComponent<Chain>();
+    x->stopOnEnd = y;
+    y->startOnEnd = z;
+    x->StartCoroutine(x->Hold());
+    y->StartCoroutine(y->Hold());
+    Step();
+    if (destroy) {
+      Destroy(x->gameObject());
+    } else {
+      x->gameObject()->SetActive(false);
+    }
+    Step(3);
+    EXPECT_EQ(x->ended, 1);
+    EXPECT_EQ(y->ended, 1);
+    // Its first step inside the start (at the end of the first frame for a destroy, at once for a
+    // deactivation), then one a frame.
+    EXPECT_EQ(z->ticks, destroy ? 3 : 4);
+    EXPECT_EQ(engine_->scheduler().RoutineCount(), 1u);
+  }
+}
+
 }  // namespace
