@@ -103,6 +103,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool pendingWake_ = false;   // attached during a build, waiting for the build to end
   bool destroyQueued_ = false;
+  bool freeing_ = false;       // its memory goes in the end-of-frame pass now running
   bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
 };
 

@@ -80,6 +80,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   SceneId rootScene_ = 0;  // meaningful for roots; children take their root's
   std::uint64_t creationOrder_ = 0;
+  bool freeing_ = false;  // its memory goes in the end-of-frame pass now running
 };
 
 template <class TTransform>

@@ -17,12 +17,7 @@ constexpr double kTimeSlack = 1e-6;
 // Routine ids grow for the whole process, like object generations.
 std::uint64_t g_nextRoutineId = 1;
 
-bool Later(const detail::Deadline& a, const detail::Deadline& b) {
-  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
-
 bool IsTimed(WaitKind kind) { return kind == WaitKind::ScaledSeconds || kind == WaitKind::RealtimeSeconds; }
-int TimedIndex(WaitKind kind) { return kind == WaitKind::ScaledSeconds ? 0 : 1; }
 
 // Walks visit routines in the order they were started (ids grow), and calls in the order scheduled.
 template <class T, class Key>
@@ -33,55 +28,111 @@ void SortBy(std::vector<T>& items, Key&& key) {
 }  // namespace
 
 namespace detail {
-void DeadlineHeap::Push(Deadline d) {
-  // A wait of NaN seconds is never over; as +infinity it keeps the heap's order sound.
-  if (std::isnan(d.due)) d.due = std::numeric_limits<double>::infinity();
-  heap_.push_back(d);
-  std::push_heap(heap_.begin(), heap_.end(), Later);
+TimerWheel::TimerWheel() : heads_(kSlots) {
+  for (TimerNode& head : heads_) head.prev = head.next = &head;
 }
 
-Deadline DeadlineHeap::Pop() {
-  std::pop_heap(heap_.begin(), heap_.end(), Later);
-  const Deadline d = heap_.back();
-  heap_.pop_back();
-  return d;
+std::int64_t TimerWheel::TickOf(double due) {
+  const double tick = std::floor(due * kTicksPerSecond);
+  if (tick < 0.0) return 0;
+  return static_cast<std::int64_t>(tick);
 }
 
-template <class Live>
-void DeadlineHeap::Compact(std::size_t live, Live&& isLive) {
-  if (heap_.size() <= 2 * live + 64) return;
-  std::erase_if(heap_, [&](const Deadline& d) { return !isLive(d); });
-  std::make_heap(heap_.begin(), heap_.end(), Later);
+void TimerWheel::Link(TimerNode& node, std::size_t slot) {
+  TimerNode& head = heads_[slot];
+  node.prev = head.prev;
+  node.next = &head;
+  head.prev->next = &node;
+  head.prev = &node;
+  ++size_;
+}
+
+void TimerWheel::Push(TimerNode& node, void* item, double due) {
+  Remove(node);
+  node.item = item;
+  node.due = due;
+  // Beyond 2^52 ticks (half a million years) a deadline is as good as never.
+  if (!(due * kTicksPerSecond < 4.5e15)) return;
+  const std::int64_t tick = std::max(TickOf(due), cursor_);
+  Link(node, static_cast<std::size_t>(tick) % kSlots);
+}
+
+void TimerWheel::Remove(TimerNode& node) {
+  if (!node.linked()) return;
+  node.prev->next = node.next;
+  node.next->prev = node.prev;
+  node.prev = node.next = nullptr;
+  --size_;
+}
+
+template <class Take>
+void TimerWheel::Collect(double now, Take&& take) {
+  const std::int64_t nowTick = std::max(TickOf(now), cursor_);
+  if (size_ == 0) {
+    cursor_ = nowTick;
+    return;
+  }
+  // The cursor's own slot is visited again each frame: part of it may fall due later in that tick.
+  const std::int64_t span = std::min<std::int64_t>(nowTick - cursor_ + 1, static_cast<std::int64_t>(kSlots));
+  const std::size_t here = static_cast<std::size_t>(nowTick) % kSlots;
+  kept_.clear();
+  for (std::int64_t k = 0; k < span; ++k) {
+    TimerNode* head = &heads_[static_cast<std::size_t>(cursor_ + k) % kSlots];
+    for (TimerNode* n = head->next; n != head;) {
+      TimerNode* next = n->next;
+      if (n->due <= now) {  // otherwise later in this tick, or a later turn of the wheel
+        Remove(*n);
+        if (!take(n->item)) kept_.push_back(n);  // due but held back: it waits on the cursor's slot
+      }
+      n = next;
+    }
+  }
+  cursor_ = nowTick;
+  for (TimerNode* n : kept_) Link(*n, here);
+}
+
+void TimerWheel::Clear() {
+  for (TimerNode& head : heads_) {
+    for (TimerNode* n = head.next; n != &head;) {
+      TimerNode* next = n->next;
+      n->prev = n->next = nullptr;
+      n = next;
+    }
+    head.prev = head.next = &head;
+  }
+  size_ = 0;
 }
 }  // namespace detail
 
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
-  std::vector<std::unique_ptr<detail::RoutineState>> routines;
+  std::vector<detail::RoutineState*> routines;
   routines.reserve(routines_.size());
-  for (auto& [id, state] : routines_) routines.push_back(std::move(state));
+  for (auto& [id, state] : routines_) routines.push_back(state);
   routines_.clear();
   byOwner_.Clear();
   bySelf_.Clear();
   for (auto& list : lists_) list.clear();
   scaledWaits_.Clear();
   realtimeWaits_.Clear();
-  timedWaits_[0] = timedWaits_[1] = 0;
   finished_.clear();
-  invokes_.clear();
   invokesByOwner_.Clear();
   invokeDue_.Clear();
-  delayedDestroys_.clear();
+  invokePool_.Reset();
   destroyDue_.Clear();
+  destroyPool_.Reset();
   // Frames go in the order their routines started; their locals' destructors find nothing left here.
-  std::sort(routines.begin(), routines.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
-  for (auto& state : routines) DestroyFrame(*state);
+  SortBy(routines, [](const detail::RoutineState* s) { return s->id; });
+  for (detail::RoutineState* state : routines) {
+    DestroyFrame(*state);
+    statePool_.Release(state);
+  }
 }
 
 detail::RoutineState* Scheduler::Find(std::uint64_t id) const {
   auto it = routines_.find(id);
-  return it == routines_.end() ? nullptr : it->second.get();
+  return it == routines_.end() ? nullptr : it->second;
 }
 
 Coroutine Scheduler::Start(Handle owner, Routine routine) {
@@ -92,18 +143,17 @@ Coroutine Scheduler::Start(Handle owner, Routine routine) {
     h.destroy();  // a member routine of a destroyed object never takes a step
     return {};
   }
-  auto state = std::make_unique<detail::RoutineState>();
+  detail::RoutineState* state = statePool_.Acquire();
   state->id = g_nextRoutineId++;
   state->owner = owner;
   state->self = self == owner ? Handle{} : self;
   state->handle = h;
-  h.promise().state = state.get();
-  detail::RoutineState* raw = state.get();
-  routines_.emplace(raw->id, std::move(state));
-  byOwner_.Add(raw->owner, raw);
-  if (!raw->self.IsNull()) bySelf_.Add(raw->self, raw);
-  const std::uint64_t id = raw->id;
-  Resume(*raw);
+  h.promise().state = state;
+  routines_.emplace(state->id, state);
+  byOwner_.Add(state->owner, state);
+  if (!state->self.IsNull()) bySelf_.Add(state->self, state);
+  const std::uint64_t id = state->id;
+  Resume(*state);
   return Coroutine(id);
 }
 
@@ -129,9 +179,7 @@ bool Scheduler::StartChild(detail::RoutineState& parent, Routine routine) {
 void Scheduler::Enlist(detail::RoutineState& s) {
   s.listed = s.kind;
   if (IsTimed(s.kind)) {
-    const int t = TimedIndex(s.kind);
-    ++timedWaits_[t];
-    (t == 0 ? scaledWaits_ : realtimeWaits_).Push({s.until, s.id, ++s.waitSeq});
+    (s.kind == WaitKind::ScaledSeconds ? scaledWaits_ : realtimeWaits_).Push(s.timer, &s, s.until);
     return;
   }
   if (s.kind == WaitKind::None || s.kind == WaitKind::ChildRoutine) return;
@@ -144,8 +192,7 @@ void Scheduler::Delist(detail::RoutineState& s) {
   const WaitKind listed = s.listed;
   s.listed = WaitKind::None;
   if (IsTimed(listed)) {
-    --timedWaits_[TimedIndex(listed)];
-    ++s.waitSeq;  // its heap entry no longer counts
+    (listed == WaitKind::ScaledSeconds ? scaledWaits_ : realtimeWaits_).Remove(s.timer);
     return;
   }
   if (listed == WaitKind::None || listed == WaitKind::ChildRoutine) return;
@@ -232,7 +279,7 @@ void Scheduler::StopAllOf(Handle object, bool alsoRunningOn) {
     }
   }
   if (ids.empty()) return;
-  std::sort(ids.begin(), ids.end());
+  SortBy(ids, [](std::uint64_t id) { return id; });
   for (const std::uint64_t id : ids) Stop(id);
 }
 
@@ -263,25 +310,13 @@ void Scheduler::CollectList(WaitKind kind, bool laterFramesOnly) {
   }
 }
 
-void Scheduler::CollectDue(detail::DeadlineHeap& heap, WaitKind kind, double now) {
-  const std::size_t live = timedWaits_[TimedIndex(kind)];
-  auto current = [&](const detail::Deadline& d) {
-    const detail::RoutineState* s = Find(d.id);
-    return s != nullptr && s->listed == kind && s->waitSeq == d.seq;
-  };
-  heap.Compact(live, current);
-  std::vector<detail::Deadline> notYet;  // due, but the wait began this frame
-  while (heap.Due(now)) {
-    const detail::Deadline d = heap.Pop();
-    if (!current(d)) continue;
-    detail::RoutineState* s = Find(d.id);
-    if (s->waitFrame >= Time::frameCount) {
-      notYet.push_back(d);
-      continue;
-    }
+void Scheduler::CollectDue(detail::TimerWheel& wheel, double now) {
+  wheel.Collect(now, [this](void* item) {
+    auto* s = static_cast<detail::RoutineState*>(item);
+    if (s->waitFrame >= Time::frameCount) return false;  // begun this frame: resumes in a later one
     candidates_.push_back(s);
-  }
-  for (const detail::Deadline& d : notYet) heap.Push(d);
+    return true;
+  });
 }
 
 template <class Pred>
@@ -317,9 +352,18 @@ void Scheduler::ResumePolled() {
 void Scheduler::ResumeFrame() {
   CollectList(WaitKind::NextFrame, true);
   CollectList(WaitKind::Until, true);
-  CollectDue(scaledWaits_, WaitKind::ScaledSeconds, Time::timeAsDouble + kTimeSlack);
-  CollectDue(realtimeWaits_, WaitKind::RealtimeSeconds, Time::unscaledTimeAsDouble + kTimeSlack);
+  CollectDue(scaledWaits_, Time::timeAsDouble + kTimeSlack);
+  CollectDue(realtimeWaits_, Time::unscaledTimeAsDouble + kTimeSlack);
   ResumeCandidates([this](const detail::RoutineState& s) { return Ready(s); });
+}
+
+void Scheduler::ReleaseState(detail::RoutineState* s) {
+  Delist(*s);
+  byOwner_.Remove(s->owner, s);
+  if (!s->self.IsNull()) bySelf_.Remove(s->self, s);
+  if (s->child != nullptr) s->child->parent = nullptr;
+  if (s->parent != nullptr) s->parent->child = nullptr;
+  routines_.erase(s->id);
 }
 
 void Scheduler::Sweep() {
@@ -327,34 +371,28 @@ void Scheduler::Sweep() {
   std::vector<detail::RoutineState*> finished = std::move(finished_);
   finished_.clear();
   SortBy(finished, [](const detail::RoutineState* s) { return s->id; });
-  std::vector<std::unique_ptr<detail::RoutineState>> gone;
-  gone.reserve(finished.size());
+  std::size_t gone = 0;
   for (detail::RoutineState* s : finished) {
     if (s->running) {
       finished_.push_back(s);  // still on the stack; the next sweep takes it
       continue;
     }
-    Delist(*s);
-    s->kind = WaitKind::None;
-    byOwner_.Remove(s->owner, s);
-    if (!s->self.IsNull()) bySelf_.Remove(s->self, s);
-    if (s->child != nullptr) s->child->parent = nullptr;
-    if (s->parent != nullptr) s->parent->child = nullptr;
-    auto it = routines_.find(s->id);
-    gone.push_back(std::move(it->second));
-    routines_.erase(it);
+    ReleaseState(s);
+    finished[gone++] = s;
   }
-  for (auto& s : gone) DestroyFrame(*s);
+  finished.resize(gone);
+  for (detail::RoutineState* s : finished) {
+    DestroyFrame(*s);
+    statePool_.Release(s);
+  }
 }
 
 void Scheduler::AddInvoke(InvokeEntry entry) {
-  auto invoke = std::make_unique<Invoke>();
-  invoke->seq = nextInvokeSeq_++;
+  Invoke* invoke = invokePool_.Acquire();
+  invoke->ticket = nextTicket_++;
   invoke->entry = std::move(entry);
-  Invoke* raw = invoke.get();
-  invokeDue_.Push({raw->entry.due, raw->seq, raw->seq});
-  invokesByOwner_.Add(raw->entry.owner, raw);
-  invokes_.emplace(raw->seq, std::move(invoke));
+  invokeDue_.Push(invoke->timer, invoke, invoke->entry.due);
+  invokesByOwner_.Add(invoke->entry.owner, invoke);
 }
 
 bool Scheduler::HasInvoke(Handle owner, const Component::MethodKey* key) const {
@@ -364,75 +402,71 @@ bool Scheduler::HasInvoke(Handle owner, const Component::MethodKey* key) const {
                      [&](const Invoke* i) { return key == nullptr || i->entry.key == *key; });
 }
 
-void Scheduler::RemoveInvoke(std::uint64_t seq) {
-  auto it = invokes_.find(seq);
-  if (it == invokes_.end()) return;
-  invokesByOwner_.Remove(it->second->entry.owner, it->second.get());
-  invokes_.erase(it);  // its deadline entry is skipped when it comes up
+void Scheduler::RemoveInvoke(Invoke* invoke) {
+  invokesByOwner_.Remove(invoke->entry.owner, invoke);
+  invokeDue_.Remove(invoke->timer);
+  invokePool_.Release(invoke);
 }
 
 void Scheduler::CancelInvokes(Handle owner, const Component::MethodKey* key) {
   const auto* owned = invokesByOwner_.Find(owner);
   if (owned == nullptr) return;
-  std::vector<std::uint64_t> seqs;
-  for (const Invoke* i : *owned) {
-    if (key == nullptr || i->entry.key == *key) seqs.push_back(i->seq);
+  std::vector<Invoke*> matching;
+  for (Invoke* i : *owned) {
+    if (key == nullptr || i->entry.key == *key) matching.push_back(i);
   }
-  for (const std::uint64_t seq : seqs) RemoveInvoke(seq);
+  for (Invoke* i : matching) RemoveInvoke(i);
 }
 
 void Scheduler::AddDelayedDestroy(Handle target, double due) {
-  const std::uint64_t seq = nextDestroySeq_++;
-  delayedDestroys_.emplace(seq, target);
-  destroyDue_.Push({due, seq, seq});
+  DelayedDestroy* d = destroyPool_.Acquire();
+  d->target = target;
+  d->ticket = nextTicket_++;
+  destroyDue_.Push(d->timer, d, due);
 }
 
 void Scheduler::RunInvokes() {
   const double now = Time::timeAsDouble + kTimeSlack;
-  invokeDue_.Compact(invokes_.size(), [this](const detail::Deadline& d) { return invokes_.count(d.seq) > 0; });
   // The calls due when the phase begins, in the order they were scheduled; calls added (or re-armed)
   // while calling wait for the next frame.
-  std::vector<std::uint64_t> due = std::move(dueInvokes_);
+  std::vector<std::pair<std::uint64_t, Invoke*>> due = std::move(dueInvokes_);
   due.clear();
-  while (invokeDue_.Due(now)) {
-    const detail::Deadline d = invokeDue_.Pop();
-    if (invokes_.count(d.seq) > 0) due.push_back(d.seq);
-  }
-  SortBy(due, [](std::uint64_t seq) { return seq; });
-  for (const std::uint64_t seq : due) {
-    auto it = invokes_.find(seq);
-    if (it == invokes_.end()) continue;  // cancelled by an earlier call
-    InvokeEntry& e = it->second->entry;
+  invokeDue_.Collect(now, [&](void* item) {
+    auto* i = static_cast<Invoke*>(item);
+    due.emplace_back(i->ticket, i);
+    return true;
+  });
+  SortBy(due, [](const std::pair<std::uint64_t, Invoke*>& d) { return d.first; });
+  for (const auto& [ticket, invoke] : due) {
+    if (invoke->ticket != ticket) continue;  // cancelled by an earlier call
+    InvokeEntry& e = invoke->entry;
     if (detail::ResolveObject(e.owner) == nullptr) {
-      RemoveInvoke(seq);
+      RemoveInvoke(invoke);
       continue;
     }
     const bool repeating = e.repeatRate >= 0.0f;
     if (repeating) e.due += e.repeatRate > 0.0f ? e.repeatRate : 0.0;
     std::function<void()> call = std::move(e.call);
-    if (!repeating) RemoveInvoke(seq);
+    if (!repeating) RemoveInvoke(invoke);
     call();
-    if (!repeating) continue;
-    auto again = invokes_.find(seq);
-    if (again == invokes_.end()) continue;  // the call cancelled itself
-    again->second->entry.call = std::move(call);
-    invokeDue_.Push({again->second->entry.due, seq, seq});
+    if (!repeating || invoke->ticket != ticket) continue;  // done, or the call cancelled itself
+    invoke->entry.call = std::move(call);
+    invokeDue_.Push(invoke->timer, invoke, invoke->entry.due);
   }
   due.clear();
   dueInvokes_ = std::move(due);
 
-  if (destroyDue_.Due(now)) {
-    std::vector<std::pair<std::uint64_t, Handle>> targets;  // in the order asked for
-    while (destroyDue_.Due(now)) {
-      const detail::Deadline d = destroyDue_.Pop();
-      auto it = delayedDestroys_.find(d.seq);
-      targets.emplace_back(d.seq, it->second);
-      delayedDestroys_.erase(it);
-    }
-    SortBy(targets, [](const std::pair<std::uint64_t, Handle>& t) { return t.first; });
-    for (const auto& [seq, h] : targets) {
-      if (Object* o = detail::ResolveObject(h)) Destroy(o);
-    }
+  std::vector<std::pair<std::uint64_t, Handle>> targets;  // in the order asked for
+  destroyDue_.Collect(now, [&](void* item) {
+    auto* d = static_cast<DelayedDestroy*>(item);
+    targets.emplace_back(d->ticket, d->target);
+    destroyPool_.Release(d);
+    return true;
+  });
+  if (targets.empty()) return;
+  SortBy(targets, [](const std::pair<std::uint64_t, Handle>& t) { return t.first; });
+  for (const auto& [ticket, h] : targets) {
+    if (Object* o = detail::ResolveObject(h)) Destroy(o);
   }
 }
 

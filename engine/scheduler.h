@@ -9,6 +9,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,15 @@
 namespace engine {
 
 namespace detail {
+// A place in a timer wheel, kept inside the item it files.
+struct TimerNode {
+  TimerNode* prev = nullptr;
+  TimerNode* next = nullptr;
+  void* item = nullptr;
+  double due = 0.0;
+  [[nodiscard]] bool linked() const { return prev != nullptr; }
+};
+
 struct RoutineState {
   std::uint64_t id = 0;
   Handle owner;
@@ -34,11 +44,11 @@ struct RoutineState {
   bool running = false;
   bool stopped = false;
   bool done = false;
-  // Where the scheduler files it: the wait list it is on (None: none) and its place there, the
-  // number of its current timed wait, and its places in the owner indices.
+  // Where the scheduler files it: the wait list it is on (None: none) and its place there, or its
+  // node in a timer wheel, and its places in the owner indices.
   WaitKind listed = WaitKind::None;
   std::size_t listSlot = 0;
-  std::uint64_t waitSeq = 0;
+  TimerNode timer;
   std::size_t ownerSlot = 0;
   std::size_t selfSlot = 0;
 };
@@ -77,25 +87,57 @@ class OwnerIndex {
   std::unordered_map<Handle, std::vector<T*>, HandleHash> map_;
 };
 
-// A min-heap of deadlines; ties go to the lower sequence number (the earlier scheduled).
-struct Deadline {
-  double due = 0.0;
-  std::uint64_t id = 0;
-  std::uint64_t seq = 0;
-};
-class DeadlineHeap {
+// Items by deadline, in a hashed wheel of short ticks: filing or cancelling one costs the same however
+// many there are, and a frame visits only the slots its time passed over (all of them once after a
+// jump longer than a turn). Each slot is a ring threaded through the items themselves.
+class TimerWheel {
  public:
-  void Push(Deadline d);
-  [[nodiscard]] bool Due(double now) const { return !heap_.empty() && heap_.front().due <= now; }
-  Deadline Pop();
-  [[nodiscard]] std::size_t size() const { return heap_.size(); }
-  // Drops the entries that no longer count, once they outnumber the live ones.
-  template <class Live>
-  void Compact(std::size_t live, Live&& isLive);
-  void Clear() { heap_.clear(); }
+  TimerWheel();
+  TimerWheel(const TimerWheel&) = delete;
+  TimerWheel& operator=(const TimerWheel&) = delete;
+  // Files `node` (of `item`) for `due`; a NaN or unreachable deadline is never due and is not filed.
+  void Push(TimerNode& node, void* item, double due);
+  void Remove(TimerNode& node);
+  // Offers each item due by `now` to `take` (its node already out of the wheel); `take` returns false
+  // to keep it for a later frame.
+  template <class Take>
+  void Collect(double now, Take&& take);
+  void Clear();
 
  private:
-  std::vector<Deadline> heap_;
+  static constexpr std::size_t kSlots = 4096;
+  static constexpr double kTicksPerSecond = 256.0;
+  static std::int64_t TickOf(double due);
+  void Link(TimerNode& node, std::size_t slot);
+  std::vector<TimerNode> heads_;  // one ring per slot, through its head
+  std::vector<TimerNode*> kept_;  // reused by Collect
+  std::int64_t cursor_ = 0;       // no item is filed before this tick
+  std::size_t size_ = 0;
+};
+
+// Storage for the scheduler's records: addresses stay put while a record is filed, and freed records
+// are reused rather than returned to the allocator.
+template <class T>
+class Pool {
+ public:
+  T* Acquire() {
+    if (free_.empty()) return &items_.emplace_back();
+    T* item = free_.back();
+    free_.pop_back();
+    return item;
+  }
+  void Release(T* item) {
+    *item = T{};
+    free_.push_back(item);
+  }
+  void Reset() {
+    free_.clear();
+    items_.clear();
+  }
+
+ private:
+  std::deque<T> items_;
+  std::vector<T*> free_;
 };
 }  // namespace detail
 
@@ -138,8 +180,14 @@ class Scheduler {
  private:
   struct Invoke {
     InvokeEntry entry;
-    std::uint64_t seq = 0;
+    std::uint64_t ticket = 0;  // its identity while scheduled, in scheduling order; 0 when free
     std::size_t ownerSlot = 0;
+    detail::TimerNode timer;
+  };
+  struct DelayedDestroy {
+    Handle target;
+    std::uint64_t ticket = 0;  // in the order asked for
+    detail::TimerNode timer;
   };
 
   void Resume(detail::RoutineState& state);
@@ -152,30 +200,30 @@ class Scheduler {
   [[nodiscard]] static bool ObjectsAlive(const detail::RoutineState& state);
   [[nodiscard]] detail::RoutineState* Find(std::uint64_t id) const;
   void CollectList(WaitKind kind, bool laterFramesOnly);
-  void CollectDue(detail::DeadlineHeap& heap, WaitKind kind, double now);
+  void CollectDue(detail::TimerWheel& wheel, double now);
   template <class Pred>
   void ResumeCandidates(Pred&& pred);
-  void RemoveInvoke(std::uint64_t seq);
+  void RemoveInvoke(Invoke* invoke);
+  void ReleaseState(detail::RoutineState* state);
 
-  std::unordered_map<std::uint64_t, std::unique_ptr<detail::RoutineState>> routines_;
+  detail::Pool<detail::RoutineState> statePool_;
+  std::unordered_map<std::uint64_t, detail::RoutineState*> routines_;  // live ones by id
   detail::OwnerIndex<detail::RoutineState, &detail::RoutineState::ownerSlot> byOwner_;
   detail::OwnerIndex<detail::RoutineState, &detail::RoutineState::selfSlot> bySelf_;
   std::vector<detail::RoutineState*> lists_[8];  // frame, predicate, fixed and polled waits by kind
-  detail::DeadlineHeap scaledWaits_, realtimeWaits_;
-  std::size_t timedWaits_[2] = {};                // live entries of those two heaps
-  std::vector<detail::RoutineState*> finished_;  // ended or stopped, waiting for the sweep
+  detail::TimerWheel scaledWaits_, realtimeWaits_;
+  std::vector<detail::RoutineState*> finished_;    // ended or stopped, waiting for the sweep
   std::vector<detail::RoutineState*> candidates_;  // reused by each walk
   int resumeDepth_ = 0;
+  std::uint64_t nextTicket_ = 1;  // orders calls and delayed destroys as they were asked for
 
-  std::unordered_map<std::uint64_t, std::unique_ptr<Invoke>> invokes_;
+  detail::Pool<Invoke> invokePool_;
   detail::OwnerIndex<Invoke, &Invoke::ownerSlot> invokesByOwner_;
-  detail::DeadlineHeap invokeDue_;
-  std::vector<std::uint64_t> dueInvokes_;  // reused by each call phase
-  std::uint64_t nextInvokeSeq_ = 1;
+  detail::TimerWheel invokeDue_;
+  std::vector<std::pair<std::uint64_t, Invoke*>> dueInvokes_;  // reused by each call phase
 
-  std::unordered_map<std::uint64_t, Handle> delayedDestroys_;
-  detail::DeadlineHeap destroyDue_;
-  std::uint64_t nextDestroySeq_ = 1;
+  detail::Pool<DelayedDestroy> destroyPool_;
+  detail::TimerWheel destroyDue_;
 };
 
 }  // namespace engine

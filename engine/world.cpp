@@ -1,7 +1,6 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -324,33 +323,33 @@ void World::FlushDestroyed() {
     }
     for (GameObject* go : objects) RunDestroyCallbacks(*go);
 
-    std::unordered_set<const Component*> freedComponents(components.begin(), components.end());
-    std::unordered_set<const GameObject*> freedObjects;
+    // What goes is marked on the objects themselves: the pass stays linear in what it frees.
+    for (Component* c : components) c->freeing_ = true;
     std::vector<GameObject*> stack(objects.begin(), objects.end());
     while (!stack.empty()) {
       GameObject* go = stack.back();
       stack.pop_back();
-      if (!freedObjects.insert(go).second) continue;
-      for (auto& c : go->components_) freedComponents.insert(c.get());
+      if (go->freeing_) continue;
+      go->freeing_ = true;
+      for (auto& c : go->components_) c->freeing_ = true;
       for (Transform* child : go->transform_->children_) stack.push_back(child->gameObject());
     }
-    auto gone = [&](Component* c) { return freedComponents.count(c) > 0; };
+    auto gone = [](const Component* c) { return c->freeing_; };
     std::erase_if(updaters_, gone);
     std::erase_if(fixedUpdaters_, gone);
     std::erase_if(lateUpdaters_, gone);
 
     for (Component* c : components) {
-      if (freedObjects.count(c->gameObject_) > 0) continue;  // freed with its object below
+      if (c->gameObject_->freeing_) continue;  // freed with its object below
       auto& comps = c->gameObject_->components_;
       std::erase_if(comps, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     for (GameObject* go : objects) {
-      if (freedObjects.count(go) == 0) continue;
-      go->transform_->DetachFromParent();
+      if (go->freeing_) go->transform_->DetachFromParent();
     }
     // Children first, so no freed transform is ever reached through a live parent.
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-      if (freedObjects.count(p.get()) == 0) return false;
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) {
+      if (!p->freeing_) return false;
       p->transform_->children_.clear();
       p->transform_->parent_ = nullptr;
       return true;
