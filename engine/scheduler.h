@@ -9,7 +9,6 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -31,24 +30,24 @@ struct TimerNode {
 };
 
 struct RoutineState {
-  std::uint64_t id = 0;
-  Handle owner;
-  Handle self;  // the object the routine's body runs on, when not the owner; null otherwise
+  // What each resume touches comes first, so a walk over many routines reads as few lines as it can.
+  TimerNode timer;  // its place in a timer wheel while it waits for a time
   Routine::HandleType handle;
-  WaitKind kind = WaitKind::None;
-  double until = 0.0;
   std::int64_t waitFrame = 0;  // the frame the wait began in; frame waits resume in a later one
-  std::function<bool()> predicate;
-  RoutineState* parent = nullptr;  // the routine waiting for this one to end
-  RoutineState* child = nullptr;   // the routine this one waits for
+  double until = 0.0;
+  WaitKind kind = WaitKind::None;
+  WaitKind listed = WaitKind::None;  // the wait list (or wheel) it is filed on; None: none
   bool running = false;
   bool stopped = false;
   bool done = false;
-  // Where the scheduler files it: the wait list it is on (None: none) and its place there, or its
-  // node in a timer wheel, and its places in the owner indices.
-  WaitKind listed = WaitKind::None;
+  Handle owner;
+  Handle self;  // the object the routine's body runs on, when not the owner; null otherwise
+  std::function<bool()> predicate;
+  std::uint64_t id = 0;
+  RoutineState* parent = nullptr;  // the routine waiting for this one to end
+  RoutineState* child = nullptr;   // the routine this one waits for
+  // Its places on its wait list and in the owner indices.
   std::size_t listSlot = 0;
-  TimerNode timer;
   std::size_t ownerSlot = 0;
   std::size_t selfSlot = 0;
 };
@@ -121,7 +120,12 @@ template <class T>
 class Pool {
  public:
   T* Acquire() {
-    if (free_.empty()) return &items_.emplace_back();
+    if (free_.empty()) {
+      // Records come in large blocks, so those made together sit together as the walks visit them.
+      chunks_.push_back(std::make_unique<T[]>(kChunk));
+      T* chunk = chunks_.back().get();
+      for (std::size_t i = kChunk; i-- > 0;) free_.push_back(chunk + i);
+    }
     T* item = free_.back();
     free_.pop_back();
     return item;
@@ -132,11 +136,12 @@ class Pool {
   }
   void Reset() {
     free_.clear();
-    items_.clear();
+    chunks_.clear();
   }
 
  private:
-  std::deque<T> items_;
+  static constexpr std::size_t kChunk = 256;
+  std::vector<std::unique_ptr<T[]>> chunks_;
   std::vector<T*> free_;
 };
 }  // namespace detail
