@@ -212,4 +212,34 @@ TEST_F(CoreTimeTest, ANaNWaitNeverComesDueAndHoldsUpNothing) {
   EXPECT_EQ(never->called, 3);  // a NaN repeat rate counts as no repeat: each ran once, when first due
 }
 
+// Timed waits and calls come due at their time whatever their length and whatever the frames: many
+// short frames, or one frame far longer than any wait.
+TEST_F(CoreTimeTest, LongWaitsAndLongFramesBothComeDueOnTime) {
+  const float waits[] = {0.01f, 0.5f, 15.9f, 16.1f, 40.0f, 100.0f};
+  for (const bool oneLongFrame : {false, true}) {
+    SCOPED_TRACE(oneLongFrame ? "one long frame" : "frames of 0.1 s");
+    RestartEngine();
+    std::vector<Sleeper*> sleepers;
+    for (const float w : waits) {
+      sleepers.push_back(GameObject::Create("s")->AddComponent<Sleeper>());
+      sleepers.back()->StartCoroutine(sleepers.back()->Sleep(w));
+      sleepers.back()->Invoke(&Sleeper::Call, w);
+    }
+    if (oneLongFrame) {
+      engine_->Step(99.0f);
+      engine_->Step(0.1f);  // a wait ends in a frame after the one it began in
+    } else {
+      Step(991, 0.1f);  // 99.1 s
+    }
+    for (std::size_t i = 0; i < sleepers.size(); ++i) {
+      const bool due = waits[i] <= 99.1f;
+      EXPECT_EQ(sleepers[i]->woke, due ? 1 : 0) << waits[i];
+      EXPECT_EQ(sleepers[i]->called, due ? 1 : 0) << waits[i];
+    }
+    Step(10, 0.1f);
+    EXPECT_EQ(sleepers.back()->woke, 1);
+    EXPECT_EQ(sleepers.back()->called, 1);
+  }
+}
+
 }  // namespace
