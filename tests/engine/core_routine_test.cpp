@@ -290,12 +290,12 @@ class Chain : public Component {
  public:
   Chain* stopOnEnd = nullptr;   // its routines stop when this one's local goes
   Chain* startOnEnd = nullptr;  // gets a fresh routine when this one's local goes
-  int ended = 0;
+  int* ended = nullptr;         // counted outside, since a destroyed object's memory goes
   int ticks = 0;
   struct Local {
     Chain* self;
     ~Local() {
-      ++self->ended;
+      ++*self->ended;
       if (self->stopOnEnd != nullptr) self->stopOnEnd->StopAllCoroutines();
       if (self->startOnEnd != nullptr) self->startOnEnd->StartCoroutine(self->startOnEnd->Tick());
     }
@@ -321,6 +321,10 @@ TEST_F(CoreRoutineTest, ARoutinesLocalsMayStopAndStartOtherRoutinesAsTheyGo) {
     auto* x = GameObject::Create("x")->AddComponent<Chain>();
     auto* y = GameObject::Create("y")->AddComponent<Chain>();
     auto* z = GameObject::Create("z")->AddComponent<Chain>();
+    int xEnded = 0;
+    int yEnded = 0;
+    x->ended = &xEnded;
+    y->ended = &yEnded;
     x->stopOnEnd = y;
     y->startOnEnd = z;
     x->StartCoroutine(x->Hold());
@@ -332,8 +336,8 @@ TEST_F(CoreRoutineTest, ARoutinesLocalsMayStopAndStartOtherRoutinesAsTheyGo) {
       x->gameObject()->SetActive(false);
     }
     Step(3);
-    EXPECT_EQ(x->ended, 1);
-    EXPECT_EQ(y->ended, 1);
+    EXPECT_EQ(xEnded, 1);
+    EXPECT_EQ(yEnded, 1);
     // Its first step inside the start (at the end of the first frame for a destroy, at once for a
     // deactivation), then one a frame.
     EXPECT_EQ(z->ticks, destroy ? 3 : 4);
