@@ -3,8 +3,8 @@
 //
 // Everything it holds is indexed two ways, so that no phase walks more than it has to: by owner, so
 // stopping an object's routines or cancelling its calls costs by what that object has; and by what it
-// waits for, with timed waits and calls kept in deadline order, so a frame in which nothing is due
-// touches nothing. Within one phase, routines resume in the order they were started and calls are made
+// waits for, with timed waits and calls filed by deadline in a timer wheel, so a frame in which
+// nothing is due touches nothing. Within one phase, routines resume in the order they were started and calls are made
 // in the order they were scheduled, whichever index found them.
 
 #include <coroutine>
