@@ -27,6 +27,9 @@ bool FreeSpot(const glm::vec3& from, const glm::vec3& spot) {
 
 }  // namespace
 
+bool VehicleDriver::isDriving() const { return static_cast<bool>(car_); }
+Car* VehicleDriver::vehicle() const { return car_.get(); }
+
 bool VehicleDriver::EnterVehicle(Car* car) {
   if (car == nullptr || car_ || !car->IsAlive()) return false;
   for (VehicleDriver* other : engine::FindObjectsOfType<VehicleDriver>()) {

@@ -28,8 +28,8 @@ class VehicleDriver : public engine::Component {
 
   bool EnterVehicle(Car* car);
   void ExitVehicle();
-  [[nodiscard]] bool isDriving() const { return static_cast<bool>(car_); }
-  [[nodiscard]] Car* vehicle() const { return car_.get(); }
+  [[nodiscard]] bool isDriving() const;
+  [[nodiscard]] Car* vehicle() const;
 
   void Update() override;
   void FixedUpdate() override;

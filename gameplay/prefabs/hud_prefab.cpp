@@ -1,0 +1,160 @@
+#include "gameplay/prefabs/hud_prefab.h"
+
+#include <string>
+
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+#include "gameplay/hud_key_bindings.h"
+#include "platform/action_controller/action_camera.h"
+#include "platform/flight/flight.h"
+#include "platform/minimap/minimap.h"
+#include "platform/vehicle_kit/follow_camera.h"
+#include "platform/vehicle_kit/vehicle_manager.h"
+
+namespace gameplay_prefabs {
+namespace {
+
+using engine::GameObject;
+using engine::ui_builder::Box;
+using engine::ui_builder::Element;
+using engine::ui_builder::Label;
+using engine::ui_builder::TextButton;
+using glm::vec2;
+using glm::vec4;
+
+const vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
+const vec4 kButton{0.16f, 0.45f, 0.85f, 0.9f};
+const vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
+
+engine::Button* RoundButton(const std::string& name, engine::Transform* parent, vec2 at, const std::string& caption) {
+  return TextButton(name, parent, at, at + vec2(0.09f, 0.12f), kButton, caption, 22, kInk);
+}
+
+GameObject* Panel(const std::string& name, engine::Transform* parent, vec2 lo, vec2 hi, bool shown) {
+  GameObject* go = Element(name, parent, lo, hi);
+  go->SetActive(shown);
+  return go;
+}
+
+// A centred prompt with a line of text and a close button.
+GameObject* Prompt(const std::string& name, engine::Transform* parent, const std::string& message) {
+  engine::Image* box = Box(name, parent, vec2(0.3f, 0.35f), vec2(0.7f, 0.65f), kPanel);
+  Label("Message", box->transform(), vec2(0.05f, 0.4f), vec2(0.95f, 0.95f), 26, engine::TextAnchor::MiddleCenter, kInk,
+        message);
+  engine::Button* close =
+      TextButton("Close", box->transform(), vec2(0.35f, 0.08f), vec2(0.65f, 0.32f), kButton, "OK", 22, kInk);
+  GameObject* go = box->gameObject();
+  close->onClick.AddListener([go] { go->SetActive(false); }, go);
+  go->SetActive(false);
+  return go;
+}
+
+}  // namespace
+
+GameObject* Hud::Object(std::string_view path) const {
+  GameObject* c = canvas.get();
+  if (c == nullptr) return nullptr;
+  engine::Transform* t = c->transform()->Find(path);
+  return t != nullptr ? t->gameObject() : nullptr;
+}
+
+bool Hud::Press(std::string_view path) const {
+  GameObject* go = Object(path);
+  engine::Button* button = go != nullptr ? go->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr) return false;
+  button->Click();
+  return true;
+}
+
+Hud BuildHud() {
+  Hud hud;
+  GameObject* root = GameObject::Create("Manager");
+  UiManager* ui = root->AddComponent<UiManager>();
+  HudKeyBindings* keys = root->AddComponent<HudKeyBindings>();
+  hud.root = root;
+  hud.manager = ui;
+
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("HUD", root->transform());
+  canvas->AddComponent<engine::Canvas>();
+  hud.canvas = canvas;
+  engine::Transform* c = canvas->transform();
+
+  engine::Image* bar = Box("HealthBar", c, vec2(0.02f, 0.93f), vec2(0.32f, 0.97f), vec4(0.85f, 0.15f, 0.15f, 1.0f));
+  bar->type = engine::ImageType::Filled;
+  hud.healthBar = bar;
+
+  GameObject* action = Panel("ActionControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), true);
+  engine::Transform* a = action->transform();
+  engine::Button* punch = RoundButton("PunchBtn", a, vec2(0.75f, 0.1f), "Punch");
+  punch->onClick.AddListener(ui, &UiManager::PunchBtn);
+  engine::Button* kick = RoundButton("KickBtn", a, vec2(0.55f, 0.1f), "Kick");
+  kick->onClick.AddListener(ui, &UiManager::KickBtn);
+  engine::Button* aim = RoundButton("AimBtn", a, vec2(0.75f, 0.4f), "Aim");
+  ui->AimBtn = aim;
+  RoundButton("SetShootingControls", a, vec2(0.55f, 0.4f), "Gun")->onClick.AddListener(ui, &UiManager::SetShootingControls);
+  RoundButton("HookUI", a, vec2(0.35f, 0.4f), "Hook")->onClick.AddListener(ui, &UiManager::HookUI);
+  GameObject* shooting = Panel("ShootingControls", a, vec2(0.0f, 0.7f), vec2(1.0f, 1.0f), false);
+  Label("Hint", shooting->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, kInk,
+        "Aim, then hold fire");
+  ui->ActionControlsPanel = action;
+  ui->ShootingControls = shooting;
+
+  GameObject* driving = Panel("DriverControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), false);
+  RoundButton("GetInOut", driving->transform(), vec2(0.75f, 0.4f), "Exit")->onClick.AddListener([] {
+    if (auto* vehicles = platform::vehicle_kit::VehicleManager::Instance()) vehicles->Interact();
+  }, root);
+  ui->DriverControlsPanel = driving;
+
+  GameObject* notFly = Panel("NotFlyBtns", c, vec2(0.02f, 0.55f), vec2(0.2f, 0.75f), true);
+  engine::Button* flyOn = RoundButton("FlyActiveBtn", notFly->transform(), vec2(0.1f, 0.1f), "Fly");
+  GameObject* flyControls = Panel("FlyControls", c, vec2(0.02f, 0.55f), vec2(0.2f, 0.75f), false);
+  engine::Button* flyOff = RoundButton("FlyDisableBtn", flyControls->transform(), vec2(0.1f, 0.1f), "Land");
+  ui->NotFlyBtns = notFly;
+  ui->FlyControls = flyControls;
+  ui->FlyActiveBtn = flyOn;
+  ui->FlyDisableBtn = flyOff;
+
+  ui->HookUi = Panel("HookUi", c, vec2(0.3f, 0.02f), vec2(0.5f, 0.2f), false);
+  ui->GetVehiclePanel = Prompt("GetVehiclePanel", c, "Get a vehicle for this mission");
+  ui->GetSuperHeroPanel = Prompt("GetSuperHeroPanel", c, "Only a flying hero can reach this");
+
+  engine::Image* result = Box("RaceFinishedPanel", c, vec2(0.25f, 0.25f), vec2(0.75f, 0.75f), kPanel);
+  engine::Transform* r = result->transform();
+  Label("Title", r, vec2(0.05f, 0.75f), vec2(0.95f, 0.95f), 34, engine::TextAnchor::MiddleCenter, kInk, "Race finished");
+  ui->RacePositionText =
+      Label("RacePositionText", r, vec2(0.05f, 0.5f), vec2(0.95f, 0.72f), 30, engine::TextAnchor::MiddleCenter, kInk);
+  ui->RaceEarnCoins =
+      Label("RaceEarnCoins", r, vec2(0.05f, 0.3f), vec2(0.95f, 0.5f), 30, engine::TextAnchor::MiddleCenter, kInk);
+  TextButton("raceFinishedBtn", r, vec2(0.3f, 0.05f), vec2(0.7f, 0.25f), kButton, "Continue", 24, kInk)
+      ->onClick.AddListener(ui, &UiManager::raceFinishedBtn);
+  result->gameObject()->SetActive(false);
+  ui->RaceFinishedPanel = result->gameObject();
+
+  keys->punch = punch;
+  keys->kick = kick;
+  keys->aim = aim;
+  keys->flyOn = flyOn;
+  keys->flyOff = flyOff;
+
+  // Camera rigs: the on-foot rig, and one rig for driving and flight.
+  GameObject* actionRig = GameObject::Create("ActionCameraObject", root->transform());
+  ui->actionCamera = actionRig->AddComponent<platform::action_controller::ActionCamera>();
+  ui->ActionCameraObject = actionRig;
+  GameObject* sharedRig = GameObject::Create("FlyAndCarCamera", root->transform());
+  ui->NormalCamera = sharedRig->AddComponent<platform::vehicle_kit::FollowCamera>();
+  auto* orbit = sharedRig->AddComponent<platform::flight::OrbitCamera>();
+  orbit->SetEnabled(false);
+  ui->FlyCamera = orbit;
+  ui->FlyAndCarCamera = sharedRig;
+  ui->DriveCamera = sharedRig;
+  sharedRig->SetActive(false);
+
+  ui->map = GameObject::Create("MiniMap", root->transform())->AddComponent<platform::minimap::MiniMap>();
+  return hud;
+}
+
+}  // namespace gameplay_prefabs

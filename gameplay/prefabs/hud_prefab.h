@@ -1,0 +1,50 @@
+#pragma once
+// The gameplay HUD built in code, as the gameplay scene holds it: the object "Manager" with the
+// UiManager, its control panels and prompts under one canvas, the camera rigs of the three modes
+// and the minimap. Every button object carries the name of the operation its click calls
+// ("PunchBtn", "KickBtn", "SetShootingControls", "HookUI", "raceFinishedBtn", "TaskComplete",
+// "GetInOut") or, for the package handlers bound at hand-over, the field it fills ("FlyActiveBtn",
+// "FlyDisableBtn", "AimBtn").
+//
+//   Manager                        UiManager, HudKeyBindings
+//     HUD (canvas)
+//       HealthBar                  the hero's bar (a filled image)
+//       ActionControlsPanel        PunchBtn, KickBtn, AimBtn, SetShootingControls, HookUI
+//         ShootingControls         (hidden) its fire hint
+//       DriverControlsPanel        (hidden) GetInOut
+//       NotFlyBtns                 FlyActiveBtn
+//       FlyControls                (hidden) FlyDisableBtn
+//       HookUi                     (hidden)
+//       GetVehiclePanel, GetSuperHeroPanel, RaceFinishedPanel   (hidden) prompts and the result
+//     ActionCameraObject           ActionCamera
+//     FlyAndCarCamera              FollowCamera, OrbitCamera (disabled); also the DriveCamera rig
+//     MiniMap                      MiniMap
+//
+// A race-trigger root, the traffic controller and the vehicle manager are the scene's and may be
+// handed in.
+
+#include <string_view>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "gameplay/ui_manager.h"
+
+namespace gameplay_prefabs {
+
+struct Hud {
+  engine::Ref<UiManager> manager;
+  engine::Ref<engine::GameObject> root;   // "Manager"
+  engine::Ref<engine::GameObject> canvas; // "HUD"
+  engine::Ref<engine::Image> healthBar;
+
+  // An object below the canvas by path ("ActionControlsPanel/PunchBtn"); null when absent.
+  [[nodiscard]] engine::GameObject* Object(std::string_view path) const;
+  // Clicks the button at `path` as a player would; false when there is no such button.
+  bool Press(std::string_view path) const;
+};
+
+Hud BuildHud();
+
+}  // namespace gameplay_prefabs

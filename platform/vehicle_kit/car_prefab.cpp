@@ -1,0 +1,42 @@
+#include "platform/vehicle_kit/car_prefab.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/transform.h"
+#include "platform/vehicle_kit/car.h"
+#include "platform/vehicle_kit/traffic.h"
+
+namespace platform::vehicle_kit {
+
+engine::GameObject* BuildCar(const CarOptions& options) {
+  engine::GameObject* root = engine::GameObject::Create(options.name);
+  root->tag = options.tag;
+  root->transform()->SetPosition(options.position);
+  root->transform()->SetEulerAngles(glm::vec3(0.0f, options.yaw, 0.0f));
+  auto* body = root->AddComponent<engine::Rigidbody>();
+  body->mass = options.mass;
+  body->freezeRotation = true;
+  engine::GameObject* shell = engine::GameObject::Create("Body", root->transform());
+  engine::GameObject* collider = engine::GameObject::Create("Collider", shell->transform());
+  collider->tag = options.tag;
+  auto* box = collider->AddComponent<engine::BoxCollider>();
+  box->size = glm::vec3(1.8f, 1.1f, 4.2f);
+  box->center = glm::vec3(0.0f, 0.55f, 0.0f);
+  engine::GameObject* seat = engine::GameObject::Create("Seat", root->transform());
+  seat->transform()->localPosition = glm::vec3(-0.4f, 0.35f, 0.1f);
+  root->AddComponent<Car>()->seat = seat->transform();
+  return root;
+}
+
+engine::GameObject* BuildTrafficCar(TrafficLane* lane, int waypoint, const std::string& name) {
+  CarOptions options;
+  options.name = name;
+  options.tag = "Traffic";
+  engine::GameObject* car = BuildCar(options);
+  auto* driver = car->AddComponent<TrafficCar>();
+  driver->lane = lane;
+  driver->PlaceAt(waypoint);
+  return car;
+}
+
+}  // namespace platform::vehicle_kit
