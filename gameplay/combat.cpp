@@ -83,6 +83,7 @@ void EnemyFight::OnTriggerExit(engine::Collider& other) {
 }
 
 void EnemyFight::DoAction() {
+  ++actions_;
   const int r = engine::Random::Range(0, 5);
   engine::GameObject* hero = tempObject.get();
   if (hero == nullptr || r == 0) return;

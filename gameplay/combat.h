@@ -63,9 +63,11 @@ class EnemyFight : public engine::Component {
   void DoAction();
 
   [[nodiscard]] bool isFighting() const { return isFigthing; }
+  [[nodiscard]] int actionsDone() const { return actions_; }  // DoAction runs so far
 
  private:
   bool isFigthing = false;
+  int actions_ = 0;
   engine::Ref<engine::GameObject> tempObject;
 };
 

@@ -224,6 +224,8 @@ void UiManager::Fly() {
     body->mass = 80.0f;
     body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
   }
+  // Driving controls make no sense in the air; the set-up above showed them.
+  Show(DriverControlsPanel, false);
   Show(NotFlyBtns, false);
   Show(FlyControls, true);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

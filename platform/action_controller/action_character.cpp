@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/game_object.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
