@@ -135,6 +135,10 @@ void VehicleDriver::FollowSeat() {
   transform()->SetRotation(seat->rotation());
 }
 
+void VehicleDriver::OnDisable() {
+  if (car_ && gameObject()->IsAlive()) Release(true);
+}
+
 void VehicleDriver::OnDestroy() {
   // A hero destroyed at the wheel leaves the car to the city, with its own tags back.
   for (const Retagged& r : retagged_) {

@@ -34,6 +34,9 @@ class VehicleDriver : public engine::Component {
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;
+  // Switched off at the wheel (the hero takes off, or is hidden): the hero steps out beside the car
+  // without a report, since whoever switched it off is already changing the hero's mode.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

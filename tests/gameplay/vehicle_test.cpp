@@ -125,6 +125,18 @@ TEST_F(VehicleTest, AFlyingHeroCannotGetIn) {
   EXPECT_FALSE(vehicles->IsDriving());
 }
 
+TEST_F(VehicleTest, TakingOffFromTheWheelLeavesTheCarFirst) {
+  Place(glm::vec3(0.0f, 0.0f, 4.5f));
+  PressInteract();
+  ASSERT_TRUE(vehicles->IsDriving());
+  ASSERT_TRUE(hud.Press("NotFlyBtns/FlyActiveBtn"));
+  EXPECT_FALSE(vehicles->IsDriving());
+  EXPECT_EQ(car->tag, "Traffic");
+  StepSeconds(1.0f);
+  EXPECT_GT(hero->transform()->position().y, 2.0f) << "flying, not stuck in the seat";
+  EXPECT_EQ(heroBody()->mass, 80.0f);
+}
+
 TEST_F(VehicleTest, ACarDestroyedUnderTheHeroLeavesTheHeroStanding) {
   Place(glm::vec3(0.0f, 0.0f, 4.5f));
   PressInteract();

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/transform.h"
+#include "platform/action_controller/action_camera.h"
+#include "platform/action_controller/action_character.h"
+#include "platform/action_controller/action_combat.h"
+#include "platform/action_controller/action_extras.h"
+#include "platform/action_controller/action_input.h"
+#include "platform/controls/control_input.h"
+#include "platform/controls/damageable.h"
+#include "platform/minimap/minimap.h"
+#include "platform/vehicle_kit/car.h"
+#include "platform/vehicle_kit/car_prefab.h"
+#include "platform/vehicle_kit/traffic.h"
+#include "tests/common/engine_test.h"
+
+namespace {
+
+using namespace platform;
+
+class Target : public engine::Component, public IDamageable {
+ public:
+  int taken = 0;
+  void TakeDamage(int amount) override { taken += amount; }
+};
+
+class MovementTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // Tiles rather than one huge slab: ray casts against very large boxes lose precision.
+    for (int x = -2; x <= 2; ++x) {
+      for (int z = -2; z <= 2; ++z) {
+        engine::GameObject* tile = engine::GameObject::Create("Ground");
+        tile->transform()->SetPosition(glm::vec3(x * 100.0f, -0.5f, z * 100.0f));
+        tile->AddComponent<engine::BoxCollider>()->size = glm::vec3(100.0f, 1.0f, 100.0f);
+      }
+    }
+  }
+
+  engine::GameObject* Walker() {
+    engine::GameObject* go = engine::GameObject::Create("Walker");
+    go->tag = "Player";
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->freezeRotation = true;
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->radius = 0.35f;
+    capsule->height = 1.8f;
+    capsule->center = glm::vec3(0.0f, 0.9f, 0.0f);
+    go->AddComponent<engine::Animator>()->SetController("_Animator/ActionShooterMeleev2");
+    go->AddComponent<action_controller::ActionCharacter>();
+    go->AddComponent<action_controller::ActionInput>();
+    go->AddComponent<action_controller::ShooterManager>();
+    return go;
+  }
+  static ControlState& Input() { return ControlInput::State(); }
+};
+
+TEST_F(MovementTest, TheCharacterWalksRunsTurnsAndJumps) {
+  engine::GameObject* rig = engine::GameObject::Create("Rig");
+  auto* cam = rig->AddComponent<action_controller::ActionCamera>();
+  engine::GameObject* walker = Walker();
+  Step(5);
+  Input().move = glm::vec2(1.0f, 0.0f);  // right of the camera's heading (+Z): +X
+  StepSeconds(1.0f);
+  const glm::vec3 walked = walker->transform()->position();
+  EXPECT_NEAR(walked.x, 3.2f - 0.5f * 3.2f * 3.2f / 28.0f, 0.25f);
+  EXPECT_NEAR(walker->transform()->eulerAngles().y, 90.0f, 2.0f) << "faces where it goes";
+  Input().run = true;
+  StepSeconds(1.0f);
+  EXPECT_GT(walker->transform()->position().x - walked.x, 6.0f);
+  EXPECT_NEAR(walker->GetComponent<engine::Animator>()->GetFloat("Speed"), 6.8f, 0.1f);
+  Input() = ControlState{};
+  StepSeconds(0.5f);
+
+  Input().jump = true;
+  float top = 0.0f;
+  for (int i = 0; i < 90; ++i) {
+    Step();
+    top = std::max(top, walker->transform()->position().y);
+  }
+  Input().jump = false;
+  EXPECT_NEAR(top, 1.3f, 0.1f) << "one jump per press, to the jump height";
+  EXPECT_LT(walker->transform()->position().y, 0.05f);
+
+  // Turning the camera turns the heading the stick is read against.
+  cam->SetYaw(90.0f);
+  const glm::vec3 before = walker->transform()->position();
+  Input().move = glm::vec2(0.0f, 1.0f);
+  StepSeconds(1.0f);
+  Input().move = glm::vec2(0.0f);
+  EXPECT_GT(walker->transform()->position().x - before.x, 2.0f);
+  EXPECT_LT(std::abs(walker->transform()->position().z - before.z), 0.2f);
+}
+
+TEST_F(MovementTest, TheActionCameraOrbitsItsTargetAtItsDistance) {
+  engine::GameObject* walker = Walker();
+  engine::GameObject* rig = engine::GameObject::Create("Rig");
+  auto* cam = rig->AddComponent<action_controller::ActionCamera>();
+  Step();
+  EXPECT_EQ(cam->target.get(), walker->transform()) << "found by the tag";
+  EXPECT_NEAR(glm::length(rig->transform()->position() - glm::vec3(0.0f, cam->height, 0.0f)), cam->distance, 1e-3f);
+  Input().look = glm::vec2(1e30f, std::nanf(""));
+  Step();
+  EXPECT_TRUE(std::isfinite(rig->transform()->position().x)) << "wild input never poisons the rig";
+}
+
+TEST_F(MovementTest, AShotDamagesWhatItStrikesWhileAimingOnly) {
+  engine::GameObject* walker = Walker();
+  engine::GameObject* target = engine::GameObject::Create("Target");
+  target->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
+  target->AddComponent<engine::BoxCollider>()->size = glm::vec3(1.0f, 4.0f, 1.0f);
+  auto* hit = target->AddComponent<Target>();
+  Step(3);
+  Input().fire = true;
+  StepSeconds(0.5f);
+  EXPECT_EQ(hit->taken, 0) << "not aiming";
+  walker->GetComponent<action_controller::ActionInput>()->AimHandler();
+  StepSeconds(1.0f);
+  Input().fire = false;
+  const int shots = walker->GetComponent<action_controller::ShooterManager>()->shotsFired();
+  EXPECT_GE(shots, 4);
+  EXPECT_LE(shots, 5) << "no faster than the fire interval";
+  EXPECT_EQ(hit->taken, shots * 20);
+}
+
+TEST_F(MovementTest, RagdollGoesLimp) {
+  engine::GameObject* walker = Walker();
+  auto* ragdoll = walker->AddComponent<action_controller::Ragdoll>();
+  ragdoll->ActivateRagdoll();
+  EXPECT_FALSE(walker->GetComponent<action_controller::ActionCharacter>()->enabled());
+  EXPECT_FALSE(walker->GetComponent<action_controller::ActionInput>()->enabled());
+  EXPECT_FALSE(walker->GetComponent<engine::Rigidbody>()->freezeRotation);
+  EXPECT_FALSE(walker->GetComponent<engine::Animator>()->enabled());
+}
+
+TEST_F(MovementTest, MapItemsNearTheTargetAndTheirRemoval) {
+  auto* map = engine::GameObject::Create("Map")->AddComponent<minimap::MiniMap>();
+  EXPECT_TRUE(map->VisibleItems().empty()) << "no target";
+  engine::GameObject* walker = Walker();
+  map->SetTarget(walker);
+  engine::GameObject* near = engine::GameObject::Create("Near");
+  near->transform()->SetPosition(glm::vec3(30.0f, 0.0f, 40.0f));
+  near->AddComponent<minimap::MapItem>();
+  engine::GameObject* far = engine::GameObject::Create("Far");
+  far->transform()->SetPosition(glm::vec3(300.0f, 0.0f, 0.0f));
+  far->AddComponent<minimap::MapItem>();
+  std::vector<minimap::MapMark> marks = map->VisibleItems();
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].distance, 50.0f);
+  EXPECT_EQ(marks[0].offset, glm::vec2(30.0f, 40.0f));
+  EXPECT_TRUE(minimap::MapItem::RemoveItemOf(near));
+  EXPECT_FALSE(minimap::MapItem::RemoveItemOf(walker));
+  EXPECT_TRUE(map->VisibleItems().empty());
+}
+
+class TrafficTest : public MovementTest {
+ protected:
+  // A square loop of 60 m sides, driven anticlockwise from the origin.
+  vehicle_kit::TrafficLane* Loop() {
+    engine::GameObject* go = engine::GameObject::Create("Lane");
+    for (const glm::vec3& p : {glm::vec3(0, 0, 0), glm::vec3(0, 0, 60), glm::vec3(60, 0, 60), glm::vec3(60, 0, 0)}) {
+      engine::GameObject::Create("Waypoint", go->transform())->transform()->SetPosition(p);
+    }
+    return go->AddComponent<vehicle_kit::TrafficLane>();
+  }
+};
+
+TEST_F(TrafficTest, ATrafficCarDrivesItsLaneRound) {
+  vehicle_kit::TrafficLane* lane = Loop();
+  engine::GameObject* car = vehicle_kit::BuildTrafficCar(lane, 0);
+  Step(2);
+  auto* driver = car->GetComponent<vehicle_kit::TrafficCar>();
+  EXPECT_EQ(driver->nextWaypoint, 1);
+  int laps = 0;
+  int last = driver->nextWaypoint;
+  float farthest = 0.0f;
+  for (int i = 0; i < 60 * 40; ++i) {
+    Step();
+    if (driver->nextWaypoint != last) {
+      if (driver->nextWaypoint == 1) ++laps;
+      last = driver->nextWaypoint;
+    }
+    const glm::vec3 p = car->transform()->position();
+    // Never far off the square's sides.
+    const float off = std::min({std::abs(p.x), std::abs(p.x - 60.0f), std::abs(p.z), std::abs(p.z - 60.0f)});
+    farthest = std::max(farthest, off);
+  }
+  EXPECT_GE(laps, 1) << "240 m of road at 11 m/s in 40 s";
+  EXPECT_LT(farthest, 8.0f);
+}
+
+TEST_F(TrafficTest, ATrafficCarStopsForWhatBlocksTheLaneAndGoesOnWhenItMoves) {
+  vehicle_kit::TrafficLane* lane = Loop();
+  engine::GameObject* car = vehicle_kit::BuildTrafficCar(lane, 0);
+  engine::GameObject* wall = engine::GameObject::Create("Parked");
+  wall->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 30.0f));
+  wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(3.0f, 2.0f, 1.0f);
+  StepSeconds(8.0f);
+  const glm::vec3 stopped = car->transform()->position();
+  EXPECT_LT(stopped.z, 29.0f - 2.1f) << "no contact";
+  EXPECT_GT(stopped.z, 10.0f);
+  EXPECT_TRUE(car->GetComponent<vehicle_kit::TrafficCar>()->isBlocked());
+  EXPECT_LT(car->GetComponent<vehicle_kit::Car>()->forwardSpeed(), 0.2f);
+  engine::Destroy(wall);
+  StepSeconds(3.0f);
+  EXPECT_GT(car->transform()->position().z, stopped.z + 10.0f);
+}
+
+TEST_F(TrafficTest, CarsLeftFarBehindComeBackAroundThePlayer) {
+  vehicle_kit::TrafficLane* lane = engine::GameObject::Create("Long")->AddComponent<vehicle_kit::TrafficLane>();
+  for (int i = 0; i < 10; ++i) {
+    engine::GameObject* w = engine::GameObject::Create("W", lane->transform());
+    w->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 40.0f * i));
+    lane->waypoints.emplace_back(w->transform());
+  }
+  engine::GameObject* car = vehicle_kit::BuildTrafficCar(lane, 0);
+  engine::GameObject* player = engine::GameObject::Create("Player");
+  player->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 330.0f));
+  auto* controller = engine::GameObject::Create("Traffic")->AddComponent<vehicle_kit::TrafficController>();
+  controller->player = player->transform();
+  Step();
+  EXPECT_EQ(controller->recycled(), 1);
+  const float d = glm::length(car->transform()->position() - player->transform()->position());
+  EXPECT_GE(d, controller->respawnMinDistance);
+  EXPECT_LE(d, controller->respawnMaxDistance);
+  Step(10);
+  EXPECT_EQ(controller->recycled(), 1) << "a car near the player stays where it is";
+}
+
+TEST_F(TrafficTest, ACarWithoutALaneWaitsWithItsBrakeOn) {
+  engine::GameObject* car = vehicle_kit::BuildTrafficCar(nullptr, 0);
+  StepSeconds(1.0f);
+  EXPECT_TRUE(car->GetComponent<vehicle_kit::Car>()->handBrake);
+  EXPECT_LT(glm::length(car->transform()->position()), 0.05f);
+}
+
+TEST_F(TrafficTest, NonFiniteControlsLeaveTheCarWhereItIs) {
+  engine::GameObject* car = vehicle_kit::BuildCar();
+  auto* c = car->GetComponent<vehicle_kit::Car>();
+  StepSeconds(0.5f);
+  c->throttle = std::nanf("");
+  c->steer = std::numeric_limits<float>::infinity();
+  StepSeconds(1.0f);
+  EXPECT_TRUE(std::isfinite(car->transform()->position().x));
+  EXPECT_LT(glm::length(car->transform()->position()), 0.05f);
+}
+
+}  // namespace
