@@ -105,7 +105,7 @@ Hud BuildHud() {
   ui->ShootingControls = shooting;
 
   GameObject* driving = Panel("DriverControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), false);
-  RoundButton("GetInOut", driving->transform(), vec2(0.75f, 0.4f), "Exit")->onClick.AddListener([] {
+  RoundButton("Interact", driving->transform(), vec2(0.75f, 0.4f), "Exit")->onClick.AddListener([] {
     if (auto* vehicles = platform::vehicle_kit::VehicleManager::Instance()) vehicles->Interact();
   }, root);
   ui->DriverControlsPanel = driving;

@@ -3,7 +3,7 @@
 // UiManager, its control panels and prompts under one canvas, the camera rigs of the three modes
 // and the minimap. Every button object carries the name of the operation its click calls
 // ("PunchBtn", "KickBtn", "SetShootingControls", "HookUI", "raceFinishedBtn", "TaskComplete",
-// "GetInOut") or, for the package handlers bound at hand-over, the field it fills ("FlyActiveBtn",
+// "Interact") or, for the package handlers bound at hand-over, the field it fills ("FlyActiveBtn",
 // "FlyDisableBtn", "AimBtn").
 //
 //   Manager                        UiManager, HudKeyBindings
@@ -11,7 +11,7 @@
 //       HealthBar                  the hero's bar (a filled image)
 //       ActionControlsPanel        PunchBtn, KickBtn, AimBtn, SetShootingControls, HookUI
 //         ShootingControls         (hidden) its fire hint
-//       DriverControlsPanel        (hidden) GetInOut
+//       DriverControlsPanel        (hidden) Interact
 //       NotFlyBtns                 FlyActiveBtn
 //       FlyControls                (hidden) FlyDisableBtn
 //       HookUi                     (hidden)

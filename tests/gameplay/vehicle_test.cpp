@@ -80,7 +80,7 @@ TEST_F(VehicleTest, TheHeroWalksToACarDrivesItAndGetsOut) {
   Input().brake = false;
   EXPECT_LT(std::abs(carComponent()->forwardSpeed()), 0.1f);
 
-  ASSERT_TRUE(hud.Press("DriverControlsPanel/GetInOut"));
+  ASSERT_TRUE(hud.Press("DriverControlsPanel/Interact"));
   Step(3);
   EXPECT_FALSE(vehicles->IsDriving());
   EXPECT_EQ(car->tag, "Traffic");
