@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/controls/character_motor.h"
 #include "platform/vehicle_kit/car.h"
@@ -100,7 +101,8 @@ void TrafficCar::OnDisable() {
 
 void TrafficController::Update() {
   const engine::Transform* p = player.get();
-  if (p == nullptr) return;
+  if (p == nullptr || engine::Time::timeAsDouble < nextCheck_) return;
+  nextCheck_ = engine::Time::timeAsDouble + static_cast<double>(checkInterval);
   const glm::vec3 at = p->position();
   for (TrafficCar* car : engine::FindObjectsOfType<TrafficCar>()) {
     if (!car->isActiveAndEnabled()) continue;  // a car the hero took is not traffic any more

@@ -55,12 +55,14 @@ class TrafficController : public engine::Component {
   float recycleDistance = 160.0f;         // m: a car this far away comes back
   float respawnMinDistance = 60.0f;       // m: never reappears closer than this
   float respawnMaxDistance = 140.0f;      // m
+  float checkInterval = 0.5f;             // s of game time between looks at the traffic
 
   [[nodiscard]] int recycled() const { return recycled_; }
   void Update() override;
 
  private:
   int recycled_ = 0;
+  double nextCheck_ = 0.0;
 };
 
 }  // namespace platform::vehicle_kit

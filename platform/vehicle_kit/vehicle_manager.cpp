@@ -9,7 +9,16 @@
 
 namespace platform::vehicle_kit {
 
-VehicleManager* VehicleManager::Instance() { return engine::FindObjectOfType<VehicleManager>(); }
+VehicleManager* VehicleManager::Instance() {
+  // Asked by cameras and drivers every frame: kept, and looked for again only once it is gone.
+  static engine::Ref<VehicleManager> found;
+  VehicleManager* manager = found.get();
+  if (manager == nullptr || !manager->gameObject()->activeInHierarchy()) {
+    manager = engine::FindObjectOfType<VehicleManager>();
+    found = manager;
+  }
+  return manager;
+}
 
 bool VehicleManager::IsDriving() const { return CurrentVehicle() != nullptr; }
 

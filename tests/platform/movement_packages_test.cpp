@@ -14,7 +14,11 @@
 #include "platform/action_controller/action_input.h"
 #include "platform/controls/control_input.h"
 #include "platform/controls/damageable.h"
+#include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
+#include "platform/vehicle_kit/follow_camera.h"
+#include "platform/vehicle_kit/vehicle_driver.h"
+#include "platform/vehicle_kit/vehicle_manager.h"
 #include "platform/vehicle_kit/car.h"
 #include "platform/vehicle_kit/car_prefab.h"
 #include "platform/vehicle_kit/traffic.h"
@@ -158,6 +162,125 @@ TEST_F(MovementTest, MapItemsNearTheTargetAndTheirRemoval) {
   EXPECT_TRUE(minimap::MapItem::RemoveItemOf(near));
   EXPECT_FALSE(minimap::MapItem::RemoveItemOf(walker));
   EXPECT_TRUE(map->VisibleItems().empty());
+}
+
+TEST_F(MovementTest, HeadTrackingTurnsTowardsTheNearestEnemyWithinLimits) {
+  engine::GameObject* walker = Walker();
+  auto* head = walker->AddComponent<action_controller::HeadTrack>();
+  engine::GameObject* enemy = engine::GameObject::Create("Enemy");
+  enemy->tag = "Enemy";
+  enemy->transform()->SetPosition(glm::vec3(5.0f, 0.0f, 5.0f));
+  Step();
+  EXPECT_EQ(head->lookTarget().get(), enemy);
+  EXPECT_NEAR(head->headYaw(), 45.0f, 0.5f);
+  enemy->transform()->SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
+  Step();
+  EXPECT_EQ(std::abs(head->headYaw()), head->maxYaw) << "behind: as far round as the neck goes";
+  enemy->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 50.0f));
+  Step();
+  EXPECT_FALSE(head->lookTarget());
+  EXPECT_EQ(head->headYaw(), 0.0f);
+}
+
+TEST_F(MovementTest, WalkingIntoAWeaponPicksItUpAndArmsTheShooter) {
+  engine::GameObject* walker = Walker();
+  walker->GetComponent<action_controller::ShooterManager>()->SetEnabled(false);
+  auto* collect = walker->AddComponent<action_controller::CollectControl>();
+  engine::GameObject* gun = engine::GameObject::Create("Pistol");
+  gun->tag = "Weapon";
+  gun->transform()->SetPosition(glm::vec3(0.0f, 0.5f, 0.0f));
+  auto* box = gun->AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+  Step(3);
+  EXPECT_EQ(collect->collected(), 1);
+  EXPECT_FALSE(gun->activeSelf());
+  EXPECT_TRUE(walker->GetComponent<action_controller::ShooterManager>()->enabled());
+}
+
+TEST_F(MovementTest, AnActionPointRunsItsActionOnTheInteractKeyInsideIt) {
+  engine::GameObject* walker = Walker();
+  auto* generic = walker->AddComponent<action_controller::GenericAction>();
+  engine::GameObject* lever = engine::GameObject::Create("Lever");
+  lever->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
+  auto* zone = lever->AddComponent<engine::BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = glm::vec3(3.0f);
+  auto* point = lever->AddComponent<action_controller::GenericActionPoint>();
+  int used = 0;
+  point->onDoAction.Subscribe([&used](engine::GameObject*) { ++used; });
+  Step(2);
+  EXPECT_EQ(generic->currentPoint(), point);
+  Input().interact = true;
+  Step(5);  // held: one use
+  Input().interact = false;
+  Step();
+  EXPECT_EQ(used, 1);
+  lever->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 30.0f));
+  Step(2);
+  EXPECT_EQ(generic->currentPoint(), nullptr);
+}
+
+TEST_F(MovementTest, TheFollowCameraSitsBehindTheCarBeingDriven) {
+  engine::GameObject::Create("Vehicles")->AddComponent<vehicle_kit::VehicleManager>();
+  engine::GameObject* walker = Walker();
+  auto* driver = walker->AddComponent<vehicle_kit::VehicleDriver>();
+  vehicle_kit::CarOptions options;
+  options.position = glm::vec3(10.0f, 0.0f, 0.0f);
+  options.yaw = 90.0f;
+  engine::GameObject* car = vehicle_kit::BuildCar(options);
+  auto* cam = engine::GameObject::Create("Rig")->AddComponent<vehicle_kit::FollowCamera>();
+  cam->target = walker->transform();
+  Step();
+  EXPECT_NEAR(glm::length(cam->transform()->position() - (walker->transform()->position() + glm::vec3(0, cam->height, 0))),
+              cam->distance, 1e-3f);
+  ASSERT_TRUE(driver->EnterVehicle(car->GetComponent<vehicle_kit::Car>()));
+  StepSeconds(3.0f);
+  const glm::vec3 fromCar = cam->transform()->position() - car->transform()->position();
+  EXPECT_LT(fromCar.x, -6.0f) << "behind a car heading +X";
+  EXPECT_GT(fromCar.y, 1.5f);
+  driver->ExitVehicle();
+  EXPECT_FALSE(driver->isDriving());
+}
+
+TEST_F(MovementTest, TheOrbitCameraCirclesThePlayerByTheLookInput) {
+  engine::GameObject* walker = Walker();
+  auto* cam = engine::GameObject::Create("Rig")->AddComponent<flight::OrbitCamera>();
+  cam->player = walker->transform();
+  Step();
+  Input().look = glm::vec2(90.0f, 0.0f);
+  Step();
+  Input().look = glm::vec2(0.0f);
+  StepSeconds(2.0f);
+  const glm::vec3 offset = cam->transform()->position() - walker->transform()->position();
+  EXPECT_NEAR(cam->yaw(), 90.0f, 1e-3f);
+  EXPECT_LT(offset.x, -6.0f) << "a quarter turn puts the camera west of a player looking east";
+}
+
+TEST_F(MovementTest, TheFlyButtonAsksForFlightOnTheGroundAndDropsInTheAir) {
+  engine::GameObject* walker = Walker();
+  auto* flight = walker->AddComponent<flight::FlightController>();
+  walker->AddComponent<flight::FlyBehaviourBase>();
+  auto* move = walker->AddComponent<flight::FlyMovement>();
+  int asked = 0, grounded = 0;
+  flight->onFly.Subscribe([&asked] { ++asked; flight::FlightController::SetAllowFly(true); });
+  move->onGrounded.Subscribe([&grounded] { ++grounded; });
+  walker->GetComponent<action_controller::ActionCharacter>()->SetEnabled(false);
+  Step(2);
+  EXPECT_FALSE(flight->isFlying()) << "not allowed yet";
+  flight->FlyButtonHandler();
+  EXPECT_EQ(asked, 1);
+  move->SetEnabled(false);
+  move->SetEnabled(true);  // the HUD switches the movement on as it takes off
+  StepSeconds(1.0f);
+  EXPECT_TRUE(flight->isFlying());
+  EXPECT_GT(walker->transform()->position().y, 3.0f);
+  EXPECT_EQ(grounded, 0);
+  flight->FlyButtonHandler();
+  EXPECT_TRUE(flight->isDropping());
+  EXPECT_EQ(asked, 1);
+  StepSeconds(3.0f);
+  EXPECT_EQ(grounded, 1) << "once";
+  EXPECT_LT(walker->transform()->position().y, 0.05f);
 }
 
 class TrafficTest : public MovementTest {
