@@ -1,6 +1,8 @@
 #pragma once
-// ObjectiveManager: turns defeated enemies into an objective report. `totalEnemies` counts down on
-// every defeat; from the defeat that brings it to 0, each defeat reports the objective done.
+// ObjectiveManager: turns a reached objective point or a number of defeated enemies into an
+// objective report. EventTrigger reports at once, hides the race start triggers and begins the
+// level clock; `totalEnemies` counts down on every defeat, and from the defeat that brings it to 0
+// each defeat reports the objective done.
 
 #include <cstdint>
 
@@ -10,5 +12,6 @@ class ObjectiveManager : public engine::Component {
  public:
   std::int32_t totalEnemies = 0;
 
+  void EventTrigger();
   void Dead();
 };

@@ -25,6 +25,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "framework/level_controller.h"
 
 namespace engine {
 class Animator;
@@ -65,7 +66,7 @@ namespace platform::minimap {
 class MiniMap;
 }
 
-class UiManager : public engine::Component {
+class UiManager : public engine::Component, public LumoraInteractive::Forgeline::IPlayerHud {
  public:
   // Shared by the scene's gameplay code.
   static bool GameIsOver;       // the level is lost; cleared when the HUD starts
@@ -119,7 +120,7 @@ class UiManager : public engine::Component {
   void Start() override;
 
   // Takes over `hero`: looks up its components, wires the buttons and cameras to it.
-  void SettingReferences(engine::GameObject* hero);
+  void SettingReferences(engine::GameObject* hero) override;
 
   void EnableActionController();   // on foot
   void DisableActionController();  // driving

@@ -24,8 +24,11 @@
 
 namespace gameplay_testing {
 
+// Stands where the level controller stands, without setting a level up.
 class RecordingController : public LumoraInteractive::Forgeline::FGL_GameController {
  public:
+  void Awake() override {}
+  void Start() override {}
   void CheckLevelStatus(int ReasonIndex) override { statusChecks.push_back(ReasonIndex); }
   std::vector<int> statusChecks;
 };

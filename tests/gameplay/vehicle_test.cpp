@@ -2,6 +2,8 @@
 
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/scene_manager.h"
+#include "gameplay/prefabs/city_prefab.h"
 #include "gameplay/race.h"
 #include "platform/action_controller/action_character.h"
 #include "platform/third_person/third_person_character.h"
@@ -146,6 +148,33 @@ TEST_F(VehicleTest, ACarDestroyedUnderTheHeroLeavesTheHeroStanding) {
   EXPECT_FALSE(vehicles->IsDriving());
   EXPECT_FALSE(heroBody()->isKinematic);
   EXPECT_TRUE(hero->GetComponent<engine::CapsuleCollider>()->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+class CityTest : public testing_support::EngineTest {};
+
+TEST_F(CityTest, TheCitysTrafficDrivesItsRingAndKeepsClearOfEachOther) {
+  engine::SceneManager::Register("City", [] { gameplay_prefabs::BuildCity(); });
+  engine::SceneManager::LoadScene("City");
+  Step();
+  std::vector<platform::vehicle_kit::TrafficCar*> traffic =
+      engine::FindObjectsOfType<platform::vehicle_kit::TrafficCar>();
+  ASSERT_EQ(traffic.size(), 8u);
+  std::vector<glm::vec3> start;
+  for (auto* car : traffic) start.push_back(car->transform()->position());
+  StepSeconds(30.0f);
+  float closest = 1e9f;
+  for (std::size_t i = 0; i < traffic.size(); ++i) {
+    EXPECT_GT(glm::length(traffic[i]->transform()->position() - start[i]), 20.0f) << "car " << i << " moved on";
+    for (std::size_t j = i + 1; j < traffic.size(); ++j) {
+      closest = std::min(closest, glm::length(traffic[i]->transform()->position() - traffic[j]->transform()->position()));
+    }
+  }
+  EXPECT_GT(closest, 2.0f) << "no pile-up";
+  EXPECT_EQ(engine::FindObjectsOfType<platform::vehicle_kit::Car>().size(), 11u);
 }
 
 }  // namespace
