@@ -283,3 +283,48 @@ TEST_F(UiManagerTest, ModeSwitchesWithTheHeroGoneDoNotCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+using gameplay_testing::GameplayTest;
+
+class UiManagerTimeTest : public GameplayTest {};
+
+TEST_F(UiManagerTimeTest, TheWindowAndTheStanceRunOnGameTime) {
+  engine::Time::timeScale = 0.0f;  // paused: nothing decides while the game stands still
+  hud.Press("ActionControlsPanel/PunchBtn");
+  StepSeconds(2.0f);
+  EXPECT_FALSE(UiManager::playerIsHitting);
+  hud.Press("ActionControlsPanel/PunchBtn");  // still inside the frozen window
+  engine::Time::timeScale = 1.0f;
+  StepSeconds(0.3f);
+  EXPECT_TRUE(UiManager::hitIsCombo);
+  engine::Time::timeScale = 0.01f;  // the pause time scale stretches the stance a hundredfold
+  StepSeconds(60.0f);
+  EXPECT_TRUE(heroAnim()->GetBool("FightMood"));
+  engine::Time::timeScale = 1.0f;
+  StepSeconds(7.0f);
+  EXPECT_FALSE(heroAnim()->GetBool("FightMood"));
+}
+
+TEST_F(UiManagerTimeTest, AHugeFrameClosesTheWindowWithOnePress) {
+  hud.Press("ActionControlsPanel/PunchBtn");
+  Step(1, 0.5f);
+  EXPECT_TRUE(UiManager::playerIsHitting);
+  EXPECT_FALSE(UiManager::hitIsCombo);
+  EXPECT_EQ(ui()->clickedCounter, 0);
+}
+
+TEST_F(UiManagerTimeTest, AHudDestroyedInsideTheWindowDecidesNothing) {
+  hud.Press("ActionControlsPanel/PunchBtn");
+  engine::Destroy(hud.root.get());
+  StepSeconds(1.0f);
+  EXPECT_FALSE(UiManager::playerIsHitting);
+  EXPECT_FALSE(heroAnim()->GetBool("FightMood"));
+  // The hero's packages go on without their HUD.
+  Input().move = glm::vec2(0.0f, 1.0f);
+  StepSeconds(1.0f);
+  EXPECT_GT(hero->transform()->position().z, 1.5f);
+}
+
+}  // namespace
