@@ -65,6 +65,7 @@ bool VehicleDriver::EnterVehicle(Car* car) {
   }
   car->throttle = car->steer = 0.0f;
   car->handBrake = false;
+  if (VehicleManager* manager = VehicleManager::Instance()) manager->SetDriver(this);
   FollowSeat();
   onEnteredVehicle.Invoke(car->gameObject(), colliderObject);
   return true;

@@ -23,11 +23,11 @@ VehicleManager* VehicleManager::Instance() {
 bool VehicleManager::IsDriving() const { return CurrentVehicle() != nullptr; }
 
 Car* VehicleManager::CurrentVehicle() const {
-  for (VehicleDriver* driver : engine::FindObjectsOfType<VehicleDriver>()) {
-    if (Car* car = driver->vehicle()) return car;
-  }
-  return nullptr;
+  const VehicleDriver* driver = driver_.get();
+  return driver != nullptr ? driver->vehicle() : nullptr;
 }
+
+void VehicleManager::SetDriver(VehicleDriver* driver) { driver_ = driver; }
 
 Car* VehicleManager::NearestCar(const VehicleDriver& driver) const {
   const glm::vec3 at = driver.transform()->position();
@@ -45,11 +45,9 @@ Car* VehicleManager::NearestCar(const VehicleDriver& driver) const {
 }
 
 void VehicleManager::Interact() {
-  for (VehicleDriver* driver : engine::FindObjectsOfType<VehicleDriver>()) {
-    if (driver->isDriving()) {
-      driver->ExitVehicle();
-      return;
-    }
+  if (VehicleDriver* driving = driver_.get(); driving != nullptr && driving->isDriving()) {
+    driving->ExitVehicle();
+    return;
   }
   VehicleDriver* driver = engine::FindObjectOfType<VehicleDriver>();
   if (driver == nullptr) return;

@@ -31,8 +31,12 @@ class VehicleManager : public engine::Component {
 
   void Update() override;
 
+  // Kept by the drive component as the hero gets in and out, so asking costs nothing.
+  void SetDriver(VehicleDriver* driver);
+
  private:
   bool handBrake_ = false;
+  engine::Ref<VehicleDriver> driver_;
   PressEdge interact_;
 };
 
