@@ -41,8 +41,8 @@ void BM_TrafficFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
   for (auto _ : state) engine.Step(1.0f / 50.0f);  // one fixed step a frame
-  state.counters["ns_per_car"] =
-      benchmark::Counter(static_cast<double>(cars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_car"] = benchmark::Counter(
+      static_cast<double>(cars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TrafficFrame)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,7 @@ class CharacterHealth : public engine::Component, public platform::IDamageable {
  public:
   bool isPlayer = false;
   engine::Ref<::ObjectiveManager> ObjectiveManager;  // where an enemy's defeat is counted
-  engine::Ref<engine::Image> HealthBar;  // the hero's bar
+  engine::Ref<engine::Image> HealthBar;              // the hero's bar
 
   void Start() override;
   void Damage(int value);

@@ -81,12 +81,15 @@ void UiManager::Start() {
 void UiManager::ReleaseHero() {
   // A hero handed over before this one keeps no button or report wired to this HUD.
   if (platform::flight::FlightController* old = flyControl.get()) {
-    if (engine::Button* b = FlyDisableBtn.get()) b->onClick.RemoveListener(old, &platform::flight::FlightController::FlyButtonHandler);
-    if (engine::Button* b = FlyActiveBtn.get()) b->onClick.RemoveListener(old, &platform::flight::FlightController::FlyButtonHandler);
+    if (engine::Button* b = FlyDisableBtn.get())
+      b->onClick.RemoveListener(old, &platform::flight::FlightController::FlyButtonHandler);
+    if (engine::Button* b = FlyActiveBtn.get())
+      b->onClick.RemoveListener(old, &platform::flight::FlightController::FlyButtonHandler);
     old->onFly.Unsubscribe(this, &UiManager::Fly);
   }
   if (platform::action_controller::ActionInput* old = actionInput.get()) {
-    if (engine::Button* b = AimBtn.get()) b->onClick.RemoveListener(old, &platform::action_controller::ActionInput::AimHandler);
+    if (engine::Button* b = AimBtn.get())
+      b->onClick.RemoveListener(old, &platform::action_controller::ActionInput::AimHandler);
   }
   if (platform::flight::FlyMovement* old = flyMove.get()) old->onGrounded.Unsubscribe(this, &UiManager::NotFly);
   if (platform::vehicle_kit::VehicleDriver* old = vehicleDriver.get()) {
@@ -124,8 +127,10 @@ void UiManager::SettingReferences(engine::GameObject* hero) {
 
   // 2. Both fly buttons go to the flight component's handler, which asks for Fly.
   if (flight::FlightController* fly = flyControl.get()) {
-    if (engine::Button* b = FlyDisableBtn.get()) b->onClick.AddListener(fly, &flight::FlightController::FlyButtonHandler);
-    if (engine::Button* b = FlyActiveBtn.get()) b->onClick.AddListener(fly, &flight::FlightController::FlyButtonHandler);
+    if (engine::Button* b = FlyDisableBtn.get())
+      b->onClick.AddListener(fly, &flight::FlightController::FlyButtonHandler);
+    if (engine::Button* b = FlyActiveBtn.get())
+      b->onClick.AddListener(fly, &flight::FlightController::FlyButtonHandler);
     fly->onFly.Subscribe(this, &UiManager::Fly);
   }
 
@@ -311,7 +316,7 @@ void UiManager::RaceFinished(int position, int coins) {
     // A balance at the edge of the type stays there instead of wrapping round to a debt.
     const std::int64_t sum = static_cast<std::int64_t>(save->Coins) + coins;
     save->Coins = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                      std::numeric_limits<std::int32_t>::max()));
+                                                                     std::numeric_limits<std::int32_t>::max()));
     FGL_SaveSystem::SaveProgress();
   }
   Show(RaceFinishedPanel, true);

@@ -87,10 +87,10 @@ class UiManager : public engine::Component, public LumoraInteractive::Forgeline:
   engine::Ref<engine::Button> AimBtn;
   float FightModeOffTimer = 7.0f;  // s after the last hit
   engine::Ref<platform::vehicle_kit::TrafficController> aiController;
-  engine::Ref<platform::action_controller::ActionCharacter> actionCharacter;      // looked up
-  engine::Ref<platform::action_controller::ActionInput> actionInput;              // looked up
-  engine::Ref<platform::action_controller::GenericAction> actionGenericAction;    // looked up
-  engine::Ref<platform::action_controller::MeleeManager> actionMelee;             // looked up
+  engine::Ref<platform::action_controller::ActionCharacter> actionCharacter;    // looked up
+  engine::Ref<platform::action_controller::ActionInput> actionInput;            // looked up
+  engine::Ref<platform::action_controller::GenericAction> actionGenericAction;  // looked up
+  engine::Ref<platform::action_controller::MeleeManager> actionMelee;           // looked up
   engine::Ref<platform::action_controller::ActionCamera> actionCamera;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::GameObject> ActionCameraObject;
@@ -106,10 +106,10 @@ class UiManager : public engine::Component, public LumoraInteractive::Forgeline:
   engine::Ref<platform::vehicle_kit::VehicleDriver> vehicleDriver;             // looked up
   engine::Ref<platform::vehicle_kit::FollowCamera> NormalCamera;
   engine::Ref<engine::GameObject> DriverControlsPanel;
-  engine::Ref<platform::flight::FlightController> FlyScirpt;  // looked up
-  engine::Ref<platform::flight::FlyBehaviourBase> flyBase;    // looked up
-  engine::Ref<platform::flight::FlyMovement> flyMove;         // looked up
-  engine::Ref<platform::flight::FlightController> flyControl; // looked up: the fly buttons' handler
+  engine::Ref<platform::flight::FlightController> FlyScirpt;   // looked up
+  engine::Ref<platform::flight::FlyBehaviourBase> flyBase;     // looked up
+  engine::Ref<platform::flight::FlyMovement> flyMove;          // looked up
+  engine::Ref<platform::flight::FlightController> flyControl;  // looked up: the fly buttons' handler
   engine::Ref<platform::flight::OrbitCamera> FlyCamera;
   engine::Ref<engine::GameObject> FlyControls;
   engine::Ref<engine::GameObject> FlyAndCarCamera;

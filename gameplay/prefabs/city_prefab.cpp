@@ -47,15 +47,16 @@ City BuildCity(const CityOptions& options) {
     }
   }
   city.vehicles = engine::GameObject::Create("VehicleManager")->AddComponent<platform::vehicle_kit::VehicleManager>();
-  city.traffic = engine::GameObject::Create("TrafficController")->AddComponent<platform::vehicle_kit::TrafficController>();
+  city.traffic =
+      engine::GameObject::Create("TrafficController")->AddComponent<platform::vehicle_kit::TrafficController>();
 
   platform::vehicle_kit::TrafficLane* outer = Lane("Lane Anticlockwise", options.ringHalfSize + kLaneGap * 0.5f, false);
   platform::vehicle_kit::TrafficLane* inner = Lane("Lane Clockwise", options.ringHalfSize - kLaneGap * 0.5f, true);
   city.lanes = {outer, inner};
   for (int i = 0; i < options.trafficCars; ++i) {
     platform::vehicle_kit::TrafficLane* lane = i % 2 == 0 ? outer : inner;
-    city.cars.emplace_back(
-        platform::vehicle_kit::BuildTrafficCar(lane, (i / 2) * 2 % std::max(1, lane->count()), "Traffic " + std::to_string(i + 1)));
+    city.cars.emplace_back(platform::vehicle_kit::BuildTrafficCar(lane, (i / 2) * 2 % std::max(1, lane->count()),
+                                                                  "Traffic " + std::to_string(i + 1)));
   }
   for (int i = 0; i < options.parkedCars; ++i) {
     platform::vehicle_kit::CarOptions parked;

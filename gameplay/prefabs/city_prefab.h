@@ -16,10 +16,10 @@
 namespace gameplay_prefabs {
 
 struct CityOptions {
-  int tiles = 5;            // ground tiles per side, centred on the origin
-  float ringHalfSize = 120; // m from the centre to each side of the ring road
-  int trafficCars = 8;      // shared between the two lanes
-  int parkedCars = 3;       // next to the origin, along +X
+  int tiles = 5;             // ground tiles per side, centred on the origin
+  float ringHalfSize = 120;  // m from the centre to each side of the ring road
+  int trafficCars = 8;       // shared between the two lanes
+  int parkedCars = 3;        // next to the origin, along +X
 };
 
 struct City {

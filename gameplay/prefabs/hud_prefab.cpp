@@ -96,7 +96,8 @@ Hud BuildHud() {
   kick->onClick.AddListener(ui, &UiManager::KickBtn);
   engine::Button* aim = RoundButton("AimBtn", a, vec2(0.75f, 0.4f), "Aim");
   ui->AimBtn = aim;
-  RoundButton("SetShootingControls", a, vec2(0.55f, 0.4f), "Gun")->onClick.AddListener(ui, &UiManager::SetShootingControls);
+  RoundButton("SetShootingControls", a, vec2(0.55f, 0.4f), "Gun")
+      ->onClick.AddListener(ui, &UiManager::SetShootingControls);
   RoundButton("HookUI", a, vec2(0.35f, 0.4f), "Hook")->onClick.AddListener(ui, &UiManager::HookUI);
   GameObject* shooting = Panel("ShootingControls", a, vec2(0.0f, 0.7f), vec2(1.0f, 1.0f), false);
   Label("Hint", shooting->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, kInk,
@@ -105,9 +106,12 @@ Hud BuildHud() {
   ui->ShootingControls = shooting;
 
   GameObject* driving = Panel("DriverControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), false);
-  RoundButton("Interact", driving->transform(), vec2(0.75f, 0.4f), "Exit")->onClick.AddListener([] {
-    if (auto* vehicles = platform::vehicle_kit::VehicleManager::Instance()) vehicles->Interact();
-  }, root);
+  RoundButton("Interact", driving->transform(), vec2(0.75f, 0.4f), "Exit")
+      ->onClick.AddListener(
+          [] {
+            if (auto* vehicles = platform::vehicle_kit::VehicleManager::Instance()) vehicles->Interact();
+          },
+          root);
   ui->DriverControlsPanel = driving;
 
   GameObject* notFly = Panel("NotFlyBtns", c, vec2(0.02f, 0.55f), vec2(0.2f, 0.75f), true);
@@ -125,7 +129,8 @@ Hud BuildHud() {
 
   engine::Image* result = Box("RaceFinishedPanel", c, vec2(0.25f, 0.25f), vec2(0.75f, 0.75f), kPanel);
   engine::Transform* r = result->transform();
-  Label("Title", r, vec2(0.05f, 0.75f), vec2(0.95f, 0.95f), 34, engine::TextAnchor::MiddleCenter, kInk, "Race finished");
+  Label("Title", r, vec2(0.05f, 0.75f), vec2(0.95f, 0.95f), 34, engine::TextAnchor::MiddleCenter, kInk,
+        "Race finished");
   ui->RacePositionText =
       Label("RacePositionText", r, vec2(0.05f, 0.5f), vec2(0.95f, 0.72f), 30, engine::TextAnchor::MiddleCenter, kInk);
   ui->RaceEarnCoins =

@@ -35,8 +35,8 @@ namespace gameplay_prefabs {
 
 struct Hud {
   engine::Ref<UiManager> manager;
-  engine::Ref<engine::GameObject> root;   // "Manager"
-  engine::Ref<engine::GameObject> canvas; // "HUD"
+  engine::Ref<engine::GameObject> root;    // "Manager"
+  engine::Ref<engine::GameObject> canvas;  // "HUD"
   engine::Ref<engine::Image> healthBar;
 
   // An object below the canvas by path ("ActionControlsPanel/PunchBtn"); null when absent.

@@ -11,12 +11,12 @@ namespace platform::action_controller {
 class ActionCamera : public engine::Component {
  public:
   engine::Ref<engine::Transform> target;
-  float distance = 4.5f;     // m behind the target
-  float height = 1.6f;       // m above the target's feet: the point looked at
-  float followLag = 12.0f;   // 1/s: how fast the rig catches up (higher is stiffer)
-  float minPitch = -35.0f;   // degrees
+  float distance = 4.5f;    // m behind the target
+  float height = 1.6f;      // m above the target's feet: the point looked at
+  float followLag = 12.0f;  // 1/s: how fast the rig catches up (higher is stiffer)
+  float minPitch = -35.0f;  // degrees
   float maxPitch = 60.0f;
-  float lookSpeed = 1.0f;    // multiplies the look input
+  float lookSpeed = 1.0f;  // multiplies the look input
 
   [[nodiscard]] float yaw() const { return yaw_; }
   [[nodiscard]] float pitch() const { return pitch_; }

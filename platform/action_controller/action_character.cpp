@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/animation/animator.h"
+#include "engine/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"

@@ -12,12 +12,12 @@ namespace platform::action_controller {
 
 class ActionCharacter : public engine::Component {
  public:
-  float walkSpeed = 3.2f;     // m/s
-  float runSpeed = 6.8f;      // m/s
-  float acceleration = 28.0f; // m/s² on the ground
-  float airControl = 0.25f;   // share of the acceleration in the air
-  float jumpHeight = 1.3f;    // m
-  float turnSpeed = 720.0f;   // degrees per second
+  float walkSpeed = 3.2f;      // m/s
+  float runSpeed = 6.8f;       // m/s
+  float acceleration = 28.0f;  // m/s² on the ground
+  float airControl = 0.25f;    // share of the acceleration in the air
+  float jumpHeight = 1.3f;     // m
+  float turnSpeed = 720.0f;    // degrees per second
 
   // What the input wants this frame: a world direction on the ground plane (length up to 1).
   void SetMoveInput(const glm::vec3& direction, bool run);

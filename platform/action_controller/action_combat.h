@@ -30,9 +30,9 @@ class MeleeManager : public engine::Component {
 class ShooterManager : public engine::Component {
  public:
   int damage = 20;
-  float range = 60.0f;        // m
-  float fireInterval = 0.25f; // s between shots (game time)
-  float muzzleHeight = 1.4f;  // m above the feet
+  float range = 60.0f;         // m
+  float fireInterval = 0.25f;  // s between shots (game time)
+  float muzzleHeight = 1.4f;   // m above the feet
 
   // Fires along `direction` unless the last shot was too recent; returns what was struck.
   std::optional<engine::RaycastHit> Shoot(const glm::vec3& direction);

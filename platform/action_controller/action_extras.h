@@ -22,8 +22,8 @@ namespace platform::action_controller {
 class HeadTrack : public engine::Component {
  public:
   std::vector<std::string> tags{"Enemy"};
-  float range = 12.0f;        // m
-  float maxYaw = 70.0f;       // degrees either side of the body's forward
+  float range = 12.0f;   // m
+  float maxYaw = 70.0f;  // degrees either side of the body's forward
 
   [[nodiscard]] float headYaw() const { return headYaw_; }  // degrees, relative to the body
   [[nodiscard]] const engine::Ref<engine::GameObject>& lookTarget() const { return target_; }

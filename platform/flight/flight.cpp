@@ -79,8 +79,8 @@ void FlyMovement::FixedUpdate() {
     const float heading = base->Heading();
     float climb = input.jump ? climbSpeed : (input.descend ? -climbSpeed : 0.0f);
     if (liftOff_ > 0.0f) climb = std::max(climb, climbSpeed);
-    const glm::vec3 wanted = motor::FromHeading(input.move, heading) * (input.run ? boostSpeed : flySpeed) +
-                             glm::vec3(0.0f, climb, 0.0f);
+    const glm::vec3 wanted =
+        motor::FromHeading(input.move, heading) * (input.run ? boostSpeed : flySpeed) + glm::vec3(0.0f, climb, 0.0f);
     body->SetVelocity(motor::Approach(body->velocity(), wanted, acceleration * dt * (liftOff_ > 0.0f ? 4.0f : 1.0f)));
     const glm::vec3 flat(wanted.x, 0.0f, wanted.z);
     if (glm::length(flat) > 0.1f) motor::TurnBody(*body, motor::YawOf(flat), turnSpeed, dt);

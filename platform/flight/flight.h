@@ -50,12 +50,12 @@ class FlyBehaviourBase : public engine::Component {
 class FlyMovement : public engine::Component {
  public:
   engine::Event<> onGrounded;
-  float flySpeed = 14.0f;     // m/s
-  float boostSpeed = 32.0f;   // m/s while running
-  float climbSpeed = 8.0f;    // m/s
-  float acceleration = 22.0f; // m/s²
-  float turnSpeed = 360.0f;   // degrees per second
-  float liftOffTime = 0.6f;   // s of climbing after switching on
+  float flySpeed = 14.0f;      // m/s
+  float boostSpeed = 32.0f;    // m/s while running
+  float climbSpeed = 8.0f;     // m/s
+  float acceleration = 22.0f;  // m/s²
+  float turnSpeed = 360.0f;    // degrees per second
+  float liftOffTime = 0.6f;    // s of climbing after switching on
 
   void OnEnable() override;
   void OnDisable() override;
@@ -69,9 +69,9 @@ class FlyMovement : public engine::Component {
 class OrbitCamera : public engine::Component {
  public:
   engine::Ref<engine::Transform> player;
-  float distance = 7.0f;   // m
-  float height = 1.2f;     // m above the feet: the point looked at
-  float followLag = 10.0f; // 1/s
+  float distance = 7.0f;    // m
+  float height = 1.2f;      // m above the feet: the point looked at
+  float followLag = 10.0f;  // 1/s
 
   [[nodiscard]] float yaw() const { return yaw_; }
   void LateUpdate() override;

@@ -21,9 +21,7 @@ bool MapItem::RemoveItemOf(engine::GameObject* object) {
   return true;
 }
 
-void MiniMap::SetTarget(engine::GameObject* object) {
-  target = object != nullptr ? object->transform() : nullptr;
-}
+void MiniMap::SetTarget(engine::GameObject* object) { target = object != nullptr ? object->transform() : nullptr; }
 
 std::vector<MapMark> MiniMap::VisibleItems() const {
   std::vector<MapMark> marks;

@@ -14,10 +14,10 @@ namespace platform::third_person {
 
 class ThirdPersonCharacter : public engine::Component {
  public:
-  float moveSpeed = 3.0f;     // m/s
-  float runSpeed = 6.0f;      // m/s
-  float turnSpeed = 540.0f;   // degrees per second
-  float jumpPower = 5.0f;     // m/s upwards
+  float moveSpeed = 3.0f;    // m/s
+  float runSpeed = 6.0f;     // m/s
+  float turnSpeed = 540.0f;  // degrees per second
+  float jumpPower = 5.0f;    // m/s upwards
 
   void Move(const glm::vec3& direction, bool run, bool jump);
 

@@ -58,7 +58,8 @@ void Car::FixedUpdate() {
   forwardSpeed_ = v;
 
   // Steering bites from walking pace up and softens a little at top speed.
-  const float bite = std::clamp(std::abs(v) / 6.0f, 0.0f, 1.0f) * (1.0f - 0.35f * std::clamp(std::abs(v) / maxSpeed, 0.0f, 1.0f));
+  const float bite =
+      std::clamp(std::abs(v) / 6.0f, 0.0f, 1.0f) * (1.0f - 0.35f * std::clamp(std::abs(v) / maxSpeed, 0.0f, 1.0f));
   const float turn = Clamp1(steer) * turnRate * bite * (v < 0.0f ? -1.0f : 1.0f) * dt;
   if (turn != 0.0f) {
     body->MoveRotation(engine::Euler(glm::vec3(0.0f, motor::YawOf(forward) + turn, 0.0f)));

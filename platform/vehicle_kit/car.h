@@ -19,9 +19,9 @@ class Car : public engine::Component {
   float brakeDeceleration = 22.0f;  // m/s² with throttle against the motion
   float coastDeceleration = 3.0f;   // m/s² with no throttle
   float handBrakeDeceleration = 28.0f;
-  float turnRate = 75.0f;           // degrees per second at full lock and speed
-  float grip = 9.0f;                // 1/s: how fast sideways slide dies
-  float groundProbe = 0.4f;         // m below the wheels still counted as the road
+  float turnRate = 75.0f;    // degrees per second at full lock and speed
+  float grip = 9.0f;         // 1/s: how fast sideways slide dies
+  float groundProbe = 0.4f;  // m below the wheels still counted as the road
 
   engine::Ref<engine::Transform> seat;  // where the driver sits
 

@@ -11,13 +11,13 @@ namespace platform::vehicle_kit {
 class FollowCamera : public engine::Component {
  public:
   engine::Ref<engine::Transform> target;  // the hero
-  float distance = 5.0f;         // m, on foot
+  float distance = 5.0f;                  // m, on foot
   float height = 1.6f;
-  float carDistance = 7.5f;      // m, behind a car
+  float carDistance = 7.5f;  // m, behind a car
   float carHeight = 1.4f;
-  float carPitch = 12.0f;        // degrees
-  float followLag = 8.0f;        // 1/s
-  float headingLag = 4.0f;       // 1/s: how fast it swings behind a turning car
+  float carPitch = 12.0f;   // degrees
+  float followLag = 8.0f;   // 1/s
+  float headingLag = 4.0f;  // 1/s: how fast it swings behind a turning car
 
   void LateUpdate() override;
 

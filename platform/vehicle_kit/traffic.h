@@ -33,10 +33,10 @@ class TrafficCar : public engine::Component {
  public:
   engine::Ref<TrafficLane> lane;
   int nextWaypoint = 0;
-  float cruiseSpeed = 11.0f;   // m/s (about 40 km/h)
-  float reachRadius = 4.0f;    // m: a waypoint counts as passed
-  float lookAhead = 8.0f;      // m of clear road wanted, plus a second of travel
-  float fullLockAngle = 35.0f; // degrees off the heading that call for full steering
+  float cruiseSpeed = 11.0f;    // m/s (about 40 km/h)
+  float reachRadius = 4.0f;     // m: a waypoint counts as passed
+  float lookAhead = 8.0f;       // m of clear road wanted, plus a second of travel
+  float fullLockAngle = 35.0f;  // degrees off the heading that call for full steering
 
   [[nodiscard]] bool isBlocked() const { return blocked_; }
   // Places the car on a waypoint of its lane, heading for the one after.

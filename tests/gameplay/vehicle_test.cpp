@@ -170,7 +170,8 @@ TEST_F(CityTest, TheCitysTrafficDrivesItsRingAndKeepsClearOfEachOther) {
   for (std::size_t i = 0; i < traffic.size(); ++i) {
     EXPECT_GT(glm::length(traffic[i]->transform()->position() - start[i]), 20.0f) << "car " << i << " moved on";
     for (std::size_t j = i + 1; j < traffic.size(); ++j) {
-      closest = std::min(closest, glm::length(traffic[i]->transform()->position() - traffic[j]->transform()->position()));
+      closest =
+          std::min(closest, glm::length(traffic[i]->transform()->position() - traffic[j]->transform()->position()));
     }
   }
   EXPECT_GT(closest, 2.0f) << "no pile-up";

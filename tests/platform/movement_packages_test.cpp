@@ -16,12 +16,12 @@
 #include "platform/controls/damageable.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
-#include "platform/vehicle_kit/follow_camera.h"
-#include "platform/vehicle_kit/vehicle_driver.h"
-#include "platform/vehicle_kit/vehicle_manager.h"
 #include "platform/vehicle_kit/car.h"
 #include "platform/vehicle_kit/car_prefab.h"
+#include "platform/vehicle_kit/follow_camera.h"
 #include "platform/vehicle_kit/traffic.h"
+#include "platform/vehicle_kit/vehicle_driver.h"
+#include "platform/vehicle_kit/vehicle_manager.h"
 #include "tests/common/engine_test.h"
 
 namespace {
@@ -231,8 +231,9 @@ TEST_F(MovementTest, TheFollowCameraSitsBehindTheCarBeingDriven) {
   auto* cam = engine::GameObject::Create("Rig")->AddComponent<vehicle_kit::FollowCamera>();
   cam->target = walker->transform();
   Step();
-  EXPECT_NEAR(glm::length(cam->transform()->position() - (walker->transform()->position() + glm::vec3(0, cam->height, 0))),
-              cam->distance, 1e-3f);
+  EXPECT_NEAR(
+      glm::length(cam->transform()->position() - (walker->transform()->position() + glm::vec3(0, cam->height, 0))),
+      cam->distance, 1e-3f);
   ASSERT_TRUE(driver->EnterVehicle(car->GetComponent<vehicle_kit::Car>()));
   StepSeconds(3.0f);
   const glm::vec3 fromCar = cam->transform()->position() - car->transform()->position();
@@ -262,7 +263,10 @@ TEST_F(MovementTest, TheFlyButtonAsksForFlightOnTheGroundAndDropsInTheAir) {
   walker->AddComponent<flight::FlyBehaviourBase>();
   auto* move = walker->AddComponent<flight::FlyMovement>();
   int asked = 0, grounded = 0;
-  flight->onFly.Subscribe([&asked] { ++asked; flight::FlightController::SetAllowFly(true); });
+  flight->onFly.Subscribe([&asked] {
+    ++asked;
+    flight::FlightController::SetAllowFly(true);
+  });
   move->onGrounded.Subscribe([&grounded] { ++grounded; });
   walker->GetComponent<action_controller::ActionCharacter>()->SetEnabled(false);
   Step(2);
