@@ -30,18 +30,18 @@ void Upright(GameObject* go, const glm::vec3& position, float yaw) {
 
 void AddBodyCapsule(GameObject* go) {
   auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-  capsule->radius = kRadius;
-  capsule->height = kHeight;
-  capsule->center = glm::vec3(0.0f, kHeight * 0.5f, 0.0f);
+  capsule->SetRadius(kRadius);
+  capsule->SetHeight(kHeight);
+  capsule->SetCenter(glm::vec3(0.0f, kHeight * 0.5f, 0.0f));
 }
 
 GameObject* TriggerChild(const char* name, GameObject* parent, const glm::vec3& at, float radius) {
   GameObject* go = GameObject::Create(name, parent->transform());
-  go->transform()->localPosition = at;
+  go->transform()->SetLocalPosition(at);
   go->layer = 2;  // "Ignore Raycast"
   auto* sphere = go->AddComponent<engine::SphereCollider>();
-  sphere->radius = radius;
-  sphere->isTrigger = true;
+  sphere->SetRadius(radius);
+  sphere->SetIsTrigger(true);
   return go;
 }
 

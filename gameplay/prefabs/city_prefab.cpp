@@ -43,7 +43,7 @@ City BuildCity(const CityOptions& options) {
     for (int z = 0; z < tiles; ++z) {
       engine::GameObject* tile = engine::GameObject::Create("Ground");
       tile->transform()->SetPosition(glm::vec3(first + x * kTile, -0.5f, first + z * kTile));
-      tile->AddComponent<engine::BoxCollider>()->size = glm::vec3(kTile, 1.0f, kTile);
+      tile->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(kTile, 1.0f, kTile));
     }
   }
   city.vehicles = engine::GameObject::Create("VehicleManager")->AddComponent<platform::vehicle_kit::VehicleManager>();

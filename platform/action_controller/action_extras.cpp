@@ -42,7 +42,7 @@ void HeadTrack::OnDisable() {
 
 void CollectControl::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* item = other.gameObject();
-  if (!other.isTrigger || !item->CompareTag("Weapon")) return;
+  if (!other.isTrigger() || !item->CompareTag("Weapon")) return;
   item->SetActive(false);
   ++collected_;
   if (ShooterManager* shooter = GetComponentInParent<ShooterManager>()) shooter->SetEnabled(true);

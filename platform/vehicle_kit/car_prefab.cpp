@@ -20,10 +20,10 @@ engine::GameObject* BuildCar(const CarOptions& options) {
   engine::GameObject* collider = engine::GameObject::Create("Collider", shell->transform());
   collider->tag = options.tag;
   auto* box = collider->AddComponent<engine::BoxCollider>();
-  box->size = glm::vec3(1.8f, 1.1f, 4.2f);
-  box->center = glm::vec3(0.0f, 0.55f, 0.0f);
+  box->SetSize(glm::vec3(1.8f, 1.1f, 4.2f));
+  box->SetCenter(glm::vec3(0.0f, 0.55f, 0.0f));
   engine::GameObject* seat = engine::GameObject::Create("Seat", root->transform());
-  seat->transform()->localPosition = glm::vec3(-0.4f, 0.35f, 0.1f);
+  seat->transform()->SetLocalPosition(glm::vec3(-0.4f, 0.35f, 0.1f));
   root->AddComponent<Car>()->seat = seat->transform();
   return root;
 }

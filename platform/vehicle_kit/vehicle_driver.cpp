@@ -41,7 +41,7 @@ bool VehicleDriver::EnterVehicle(Car* car) {
 
   switchedOff_.clear();
   for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) {
-    if (!c->isTrigger && c->enabled()) {
+    if (!c->isTrigger() && c->enabled()) {
       c->SetEnabled(false);
       switchedOff_.emplace_back(c);
     }
@@ -59,7 +59,7 @@ bool VehicleDriver::EnterVehicle(Car* car) {
   for (engine::Collider* c : car->GetComponentsInChildren<engine::Collider>(true)) {
     engine::GameObject* go = c->gameObject();
     if (go == car->gameObject()) continue;
-    if (colliderObject == nullptr && !c->isTrigger) colliderObject = go;
+    if (colliderObject == nullptr && !c->isTrigger()) colliderObject = go;
     retagged_.push_back({go, go->tag});
     go->tag = kPlayerVehicleTag;
   }

@@ -191,8 +191,8 @@ TEST_F(CombatTest, ADeadlyZoneInReachLeavesForTheLoadingScreenOnce) {
   zone->tag = "Dead";
   zone->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 1.0f));
   auto* box = zone->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
-  box->size = glm::vec3(4.0f);
+  box->SetIsTrigger(true);
+  box->SetSize(glm::vec3(4.0f));
   Step(5);
   EXPECT_EQ(loads, 1);
 }

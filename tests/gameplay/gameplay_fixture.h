@@ -54,7 +54,7 @@ class GameplayTest : public testing_support::EngineTest {
     EngineTest::SetUp();
     engine::GameObject* ground = engine::GameObject::Create("Ground");
     ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-    ground->AddComponent<engine::BoxCollider>()->size = glm::vec3(200.0f, 1.0f, 200.0f);
+    ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(2000.0f, 1.0f, 2000.0f));
 
     engine::GameObject* gc = engine::GameObject::Create("FGL_GameController");
     gc->tag = "GameController";

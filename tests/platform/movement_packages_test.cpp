@@ -38,12 +38,11 @@ class MovementTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // Tiles rather than one huge slab: ray casts against very large boxes lose precision.
     for (int x = -2; x <= 2; ++x) {
       for (int z = -2; z <= 2; ++z) {
         engine::GameObject* tile = engine::GameObject::Create("Ground");
         tile->transform()->SetPosition(glm::vec3(x * 100.0f, -0.5f, z * 100.0f));
-        tile->AddComponent<engine::BoxCollider>()->size = glm::vec3(100.0f, 1.0f, 100.0f);
+        tile->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(100.0f, 1.0f, 100.0f));
       }
     }
   }
@@ -54,9 +53,9 @@ class MovementTest : public testing_support::EngineTest {
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->freezeRotation = true;
     auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-    capsule->radius = 0.35f;
-    capsule->height = 1.8f;
-    capsule->center = glm::vec3(0.0f, 0.9f, 0.0f);
+    capsule->SetRadius(0.35f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter(glm::vec3(0.0f, 0.9f, 0.0f));
     go->AddComponent<engine::Animator>()->SetController("_Animator/ActionShooterMeleev2");
     go->AddComponent<action_controller::ActionCharacter>();
     go->AddComponent<action_controller::ActionInput>();
@@ -119,7 +118,7 @@ TEST_F(MovementTest, AShotDamagesWhatItStrikesWhileAimingOnly) {
   engine::GameObject* walker = Walker();
   engine::GameObject* target = engine::GameObject::Create("Target");
   target->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 10.0f));
-  target->AddComponent<engine::BoxCollider>()->size = glm::vec3(1.0f, 4.0f, 1.0f);
+  target->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(1.0f, 4.0f, 1.0f));
   auto* hit = target->AddComponent<Target>();
   Step(3);
   Input().fire = true;
@@ -190,7 +189,7 @@ TEST_F(MovementTest, WalkingIntoAWeaponPicksItUpAndArmsTheShooter) {
   gun->tag = "Weapon";
   gun->transform()->SetPosition(glm::vec3(0.0f, 0.5f, 0.0f));
   auto* box = gun->AddComponent<engine::BoxCollider>();
-  box->isTrigger = true;
+  box->SetIsTrigger(true);
   Step(3);
   EXPECT_EQ(collect->collected(), 1);
   EXPECT_FALSE(gun->activeSelf());
@@ -203,8 +202,8 @@ TEST_F(MovementTest, AnActionPointRunsItsActionOnTheInteractKeyInsideIt) {
   engine::GameObject* lever = engine::GameObject::Create("Lever");
   lever->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 0.0f));
   auto* zone = lever->AddComponent<engine::BoxCollider>();
-  zone->isTrigger = true;
-  zone->size = glm::vec3(3.0f);
+  zone->SetIsTrigger(true);
+  zone->SetSize(glm::vec3(3.0f));
   auto* point = lever->AddComponent<action_controller::GenericActionPoint>();
   int used = 0;
   point->onDoAction.Subscribe([&used](engine::GameObject*) { ++used; });
@@ -328,7 +327,7 @@ TEST_F(TrafficTest, ATrafficCarStopsForWhatBlocksTheLaneAndGoesOnWhenItMoves) {
   engine::GameObject* car = vehicle_kit::BuildTrafficCar(lane, 0);
   engine::GameObject* wall = engine::GameObject::Create("Parked");
   wall->transform()->SetPosition(glm::vec3(0.0f, 1.0f, 30.0f));
-  wall->AddComponent<engine::BoxCollider>()->size = glm::vec3(3.0f, 2.0f, 1.0f);
+  wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(3.0f, 2.0f, 1.0f));
   StepSeconds(8.0f);
   const glm::vec3 stopped = car->transform()->position();
   EXPECT_LT(stopped.z, 29.0f - 2.1f) << "no contact";
