@@ -14,6 +14,8 @@
 #include "platform/action_controller/action_input.h"
 #include "platform/controls/control_input.h"
 #include "platform/controls/damageable.h"
+#include "platform/controls/engine_controls.h"
+#include "engine/input/input.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
 #include "platform/vehicle_kit/car.h"
@@ -376,6 +378,50 @@ TEST_F(TrafficTest, NonFiniteControlsLeaveTheCarWhereItIs) {
   StepSeconds(1.0f);
   EXPECT_TRUE(std::isfinite(car->transform()->position().x));
   EXPECT_LT(glm::length(car->transform()->position()), 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+class EngineControlsTest : public testing_support::EngineTest {};
+
+TEST_F(EngineControlsTest, KeysMouseAndControllerFillTheControlState) {
+  platform::UseEngineControls();
+  engine::Input& input = engine::Input::Get();
+  input.InjectKeyDown("w");
+  input.InjectKeyDown("d");
+  input.InjectKeyDown("Left Shift");
+  input.InjectKeyDown("e");
+  input.InjectMouseButton(1, true, glm::vec2(10.0f));
+  Step();
+  Step();  // whatever order the services woke in, the state is there by the second frame
+  platform::ControlState& state = platform::ControlInput::State();
+  EXPECT_NEAR(glm::length(state.move), 1.0f, 1e-4f) << "a diagonal is no faster";
+  EXPECT_GT(state.move.x, 0.5f);
+  EXPECT_GT(state.move.y, 0.5f);
+  EXPECT_TRUE(state.run && state.interact && state.aim);
+  EXPECT_FALSE(state.jump || state.fire || state.punch);
+  input.InjectKeyUp("w");
+  input.InjectKeyUp("d");
+  input.InjectKeyUp("e");
+  engine::InputEvent added;
+  added.type = engine::InputEventType::ControllerAdded;
+  input.Inject(added);
+  engine::InputEvent stick;
+  stick.type = engine::InputEventType::ControllerAxis;
+  stick.name = "lefty";
+  stick.value = -1.0f;  // pushed forward
+  input.Inject(stick);
+  engine::InputEvent a;
+  a.type = engine::InputEventType::ControllerButtonDown;
+  a.name = "a";
+  input.Inject(a);
+  Step();
+  Step();
+  EXPECT_GT(state.move.y, 0.9f);
+  EXPECT_TRUE(state.jump && state.brake);
+  EXPECT_FALSE(state.interact);
 }
 
 }  // namespace
