@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/transform.h"
 #include "gameplay/character_health.h"
 #include "gameplay/combat.h"
@@ -26,6 +27,14 @@ constexpr float kRadius = 0.35f;
 void Upright(GameObject* go, const glm::vec3& position, float yaw) {
   go->transform()->SetPosition(position);
   go->transform()->SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
+}
+
+// What the renderer shows of a character: a capsule of the collider's size.
+void AddModel(GameObject* go, const glm::vec4& colour) {
+  GameObject* model = engine::CreatePrimitive(engine::PrimitiveType::Capsule, colour, "Model");
+  model->transform()->SetParent(go->transform(), false);
+  model->transform()->SetLocalPosition(glm::vec3(0.0f, kHeight * 0.5f, 0.0f));
+  model->transform()->SetLocalScale(glm::vec3(kRadius * 2.0f, kHeight * 0.5f, kRadius * 2.0f));
 }
 
 void AddBodyCapsule(GameObject* go) {
@@ -63,6 +72,7 @@ GameObject* BuildHero(const HeroOptions& options) {
   body->mass = 1.0f;
   body->freezeRotation = true;
   AddBodyCapsule(hero);
+  AddModel(hero, glm::vec4(0.15f, 0.35f, 0.9f, 1.0f));
   auto* anim = hero->AddComponent<engine::Animator>();
   anim->SetController("_Animator/ActionShooterMeleev2");
 
@@ -99,6 +109,8 @@ GameObject* BuildEnemy(const EnemyOptions& options) {
   body->isKinematic = true;
   body->useGravity = false;
   AddBodyCapsule(enemy);
+  AddModel(enemy, options.kind == EnemyKind::Melee ? glm::vec4(0.85f, 0.2f, 0.15f, 1.0f)
+                                                   : glm::vec4(0.55f, 0.1f, 0.45f, 1.0f));
   auto* anim = enemy->AddComponent<engine::Animator>();
   anim->SetController("_Animator/Enemy");
   enemy->AddComponent<CharacterHealth>()->ObjectiveManager = options.objective;

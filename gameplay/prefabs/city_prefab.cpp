@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/transform.h"
 #include "platform/vehicle_kit/car_prefab.h"
 
@@ -44,8 +46,16 @@ City BuildCity(const CityOptions& options) {
       engine::GameObject* tile = engine::GameObject::Create("Ground");
       tile->transform()->SetPosition(glm::vec3(first + x * kTile, -0.5f, first + z * kTile));
       tile->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(kTile, 1.0f, kTile));
+      const float shade = (x + z) % 2 == 0 ? 0.42f : 0.38f;  // a chequer, so motion reads on screen
+      engine::GameObject* model =
+          engine::CreatePrimitive(engine::PrimitiveType::Cube, glm::vec4(shade, shade, shade + 0.03f, 1.0f), "Model");
+      model->transform()->SetParent(tile->transform(), false);
+      model->transform()->SetLocalScale(glm::vec3(kTile, 1.0f, kTile));
     }
   }
+  engine::GameObject* sun = engine::GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles(glm::vec3(50.0f, 30.0f, 0.0f));  // afternoon light from behind the start
+  sun->AddComponent<engine::Light>();
   city.vehicles = engine::GameObject::Create("VehicleManager")->AddComponent<platform::vehicle_kit::VehicleManager>();
   city.traffic =
       engine::GameObject::Create("TrafficController")->AddComponent<platform::vehicle_kit::TrafficController>();

@@ -1,7 +1,7 @@
 #pragma once
-// A block of the city built in code: flat ground in 100 m tiles, a ring road of two lanes (one each way) with traffic
-// on it, cars parked by the kerb, the scene's vehicle manager and its traffic controller. The gameplay scene adds the
-// HUD, the hero, enemies and the level's own pieces on top.
+// A block of the city built in code: the sun, flat ground in 100 m tiles, a ring road of two lanes (one each way) with
+// traffic on it, cars parked by the kerb, the scene's vehicle manager and its traffic controller. The gameplay scene
+// adds the HUD, the hero, enemies and the level's own pieces on top.
 
 #include <vector>
 

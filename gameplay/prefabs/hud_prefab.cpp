@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/ui_builder.h"
 #include "gameplay/hud_key_bindings.h"
 #include "platform/action_controller/action_camera.h"
+#include "platform/controls/engine_controls.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
 #include "platform/vehicle_kit/follow_camera.h"
@@ -147,10 +150,13 @@ Hud BuildHud() {
   keys->flyOff = flyOff;
 
   // Camera rigs: the on-foot rig, and one rig for driving and flight.
+  // Each rig carries a camera; only the active rig's draws, so switching rigs switches the view.
   GameObject* actionRig = GameObject::Create("ActionCameraObject", root->transform());
+  actionRig->AddComponent<engine::Camera>();
   ui->actionCamera = actionRig->AddComponent<platform::action_controller::ActionCamera>();
   ui->ActionCameraObject = actionRig;
   GameObject* sharedRig = GameObject::Create("FlyAndCarCamera", root->transform());
+  sharedRig->AddComponent<engine::Camera>();
   ui->NormalCamera = sharedRig->AddComponent<platform::vehicle_kit::FollowCamera>();
   auto* orbit = sharedRig->AddComponent<platform::flight::OrbitCamera>();
   orbit->SetEnabled(false);
@@ -160,6 +166,9 @@ Hud BuildHud() {
   sharedRig->SetActive(false);
 
   ui->map = GameObject::Create("MiniMap", root->transform())->AddComponent<platform::minimap::MiniMap>();
+  // In a window the player's keyboard, mouse and controllers drive the packages; headless runs and
+  // tests write the control state themselves.
+  if (!engine::Engine::Current().options().headless) platform::UseEngineControls();
   return hud;
 }
 

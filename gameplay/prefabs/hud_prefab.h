@@ -16,8 +16,8 @@
 //       FlyControls                (hidden) FlyDisableBtn
 //       HookUi                     (hidden)
 //       GetVehiclePanel, GetSuperHeroPanel, RaceFinishedPanel   (hidden) prompts and the result
-//     ActionCameraObject           ActionCamera
-//     FlyAndCarCamera              FollowCamera, OrbitCamera (disabled); also the DriveCamera rig
+//     ActionCameraObject           ActionCamera, Camera
+//     FlyAndCarCamera              FollowCamera, OrbitCamera (disabled), Camera; also the DriveCamera rig
 //     MiniMap                      MiniMap
 //
 // A race-trigger root, the traffic controller and the vehicle manager are the scene's and may be

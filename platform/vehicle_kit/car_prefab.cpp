@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/transform.h"
 #include "platform/vehicle_kit/car.h"
 #include "platform/vehicle_kit/traffic.h"
@@ -22,6 +23,10 @@ engine::GameObject* BuildCar(const CarOptions& options) {
   auto* box = collider->AddComponent<engine::BoxCollider>();
   box->SetSize(glm::vec3(1.8f, 1.1f, 4.2f));
   box->SetCenter(glm::vec3(0.0f, 0.55f, 0.0f));
+  engine::GameObject* model = engine::CreatePrimitive(engine::PrimitiveType::Cube, options.colour, "Model");
+  model->transform()->SetParent(shell->transform(), false);
+  model->transform()->SetLocalPosition(glm::vec3(0.0f, 0.55f, 0.0f));
+  model->transform()->SetLocalScale(glm::vec3(1.8f, 1.1f, 4.2f));
   engine::GameObject* seat = engine::GameObject::Create("Seat", root->transform());
   seat->transform()->SetLocalPosition(glm::vec3(-0.4f, 0.35f, 0.1f));
   root->AddComponent<Car>()->seat = seat->transform();
@@ -32,6 +37,7 @@ engine::GameObject* BuildTrafficCar(TrafficLane* lane, int waypoint, const std::
   CarOptions options;
   options.name = name;
   options.tag = "Traffic";
+  options.colour = glm::vec4(0.9f, 0.75f, 0.1f, 1.0f);
   engine::GameObject* car = BuildCar(options);
   auto* driver = car->AddComponent<TrafficCar>();
   driver->lane = lane;

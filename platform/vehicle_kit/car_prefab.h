@@ -19,6 +19,7 @@ struct CarOptions {
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
   float mass = 1200.0f;  // kg
+  glm::vec4 colour{0.75f, 0.1f, 0.1f, 1.0f};
 };
 
 engine::GameObject* BuildCar(const CarOptions& options = {});

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/game_object.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/transform.h"
@@ -15,7 +16,6 @@
 #include "platform/controls/control_input.h"
 #include "platform/controls/damageable.h"
 #include "platform/controls/engine_controls.h"
-#include "engine/input/input.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
 #include "platform/vehicle_kit/car.h"
