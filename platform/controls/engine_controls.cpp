@@ -49,6 +49,9 @@ void ReadEngineControls(ControlState& state, const ControlTuning& tuning) {
 }
 
 void UseEngineControls(ControlTuning tuning) {
+  // Services take their frame phase in the order they were made: the input first, so the state is
+  // read from this frame's events, not the last frame's.
+  (void)engine::Input::Get();
   ControlInput::SetSource([tuning](ControlState& state) { ReadEngineControls(state, tuning); });
 }
 
