@@ -3,13 +3,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "engine/enum_names.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 
 extern char** environ;
@@ -23,10 +25,8 @@ struct AppState {
   bool quit = false;
 };
 AppState& State() {
-  static AppState state = [] {
-    ResetRegistry::Add("engine.Application", [] { Application::Reset(); });
-    return AppState{};
-  }();
+  static AppState state;
+  static const ResetHook reset("engine.Application", &Application::Reset);
   return state;
 }
 
@@ -110,16 +110,15 @@ void Application::Reset() {
   targetFrameRate = 60;
 }
 
-const char* ToString(ScreenOrientation orientation) {
-  switch (orientation) {
-    case ScreenOrientation::Unknown: return "Unknown";
-    case ScreenOrientation::Portrait: return "Portrait";
-    case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-    case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-    case ScreenOrientation::LandscapeRight: return "LandscapeRight";
-    case ScreenOrientation::AutoRotation: return "AutoRotation";
-  }
-  return "Unknown";
-}
+constexpr std::array<EnumMember<ScreenOrientation>, 6> kScreenOrientationNames{{
+    {ScreenOrientation::Unknown, "Unknown"},
+    {ScreenOrientation::Portrait, "Portrait"},
+    {ScreenOrientation::PortraitUpsideDown, "PortraitUpsideDown"},
+    {ScreenOrientation::LandscapeLeft, "LandscapeLeft"},
+    {ScreenOrientation::LandscapeRight, "LandscapeRight"},
+    {ScreenOrientation::AutoRotation, "AutoRotation"},
+}};
+
+std::string ToString(ScreenOrientation orientation) { return NameIn(kScreenOrientationNames, orientation); }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ enum class ScreenOrientation : int {
   LandscapeRight = 4,
   AutoRotation = 5,
 };
-const char* ToString(ScreenOrientation orientation);
+std::string ToString(ScreenOrientation orientation);
 
 class Screen {
  public:

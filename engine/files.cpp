@@ -12,12 +12,15 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-bool g_failWrites = false;
+bool& FailWrites() {
+  static ProcessWide<bool> fail("engine.Files");
+  return *fail;
+}
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -64,7 +67,7 @@ void RemoveStaleTemporaries(const fs::path& target) {
 
 bool WriteBytesAtomic(const std::string& path, const char* data, std::size_t size, std::string* error) {
   auto fail = [&](const std::string& why) { return Fail(error, why); };
-  if (g_failWrites) return fail("simulated write failure");
+  if (FailWrites()) return fail("simulated write failure");
   const fs::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -201,8 +204,7 @@ bool Files::CreateDirectories(const std::string& path) {
 }
 
 void Files::SetWriteFailureForTests(bool fail) {
-  ResetRegistry::Add("engine.Files", [] { g_failWrites = false; });
-  g_failWrites = fail;
+  FailWrites() = fail;
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/log.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+
+#include "engine/enum_names.h"
 
 namespace engine {
 namespace {
@@ -55,14 +58,13 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-const char* ToString(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info: return "Info";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Error: return "Error";
-  }
-  return "Info";
-}
+constexpr std::array<EnumMember<LogLevel>, 3> kLogLevelNames{{
+    {LogLevel::Info, "Info"},
+    {LogLevel::Warning, "Warning"},
+    {LogLevel::Error, "Error"},
+}};
+
+std::string ToString(LogLevel level) { return NameIn(kLogLevelNames, level); }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }

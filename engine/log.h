@@ -36,6 +36,6 @@ class Log {
   [[nodiscard]] static bool Contains(std::string_view fragment);
 };
 
-const char* ToString(LogLevel level);
+std::string ToString(LogLevel level);
 
 }  // namespace engine

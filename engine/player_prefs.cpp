@@ -11,7 +11,7 @@
 #include "engine/files.h"
 #include "engine/json/json_record.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace {
@@ -22,11 +22,8 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-  static PrefsState state = [] {
-    ResetRegistry::Add("engine.PlayerPrefs", [] { State() = PrefsState{}; });
-    return PrefsState{};
-  }();
-  return state;
+  static ProcessWide<PrefsState> state("engine.PlayerPrefs");
+  return *state;
 }
 
 PrefsState& Loaded() {

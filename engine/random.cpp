@@ -2,17 +2,14 @@
 
 #include <random>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace {
 constexpr std::uint32_t kDefaultSeed = 5489u;
 std::mt19937& Generator() {
-  static std::mt19937 gen = [] {
-    ResetRegistry::Add("engine.Random", [] { Generator().seed(kDefaultSeed); });
-    return std::mt19937(kDefaultSeed);
-  }();
-  return gen;
+  static ProcessWide<std::mt19937> gen("engine.Random", [] { return std::mt19937(kDefaultSeed); });
+  return *gen;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/reset_registry.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ std::vector<Entry>& Entries() {
 
 void ResetRegistry::Add(const std::string& name, std::function<void()> reset) {
   for (Entry& e : Entries()) {
-    if (e.name == name) return;
+    if (e.name == name) throw std::logic_error("ResetRegistry: \"" + name + "\" is registered twice");
   }
   Entries().push_back({name, std::move(reset)});
 }

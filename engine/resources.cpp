@@ -10,7 +10,7 @@
 #include "engine/files.h"
 #include "engine/json/json_record.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -22,10 +22,8 @@ struct ResourceState {
   std::unordered_map<std::string, PrefabBuilder> prefabs;
 };
 ResourceState& State() {
-  static ResourceState state = [] {
-    ResetRegistry::Add("engine.Resources", [] { State().rootOverride.clear(); });
-    return ResourceState{};
-  }();
+  static ResourceState state;
+  static const ResetHook reset("engine.Resources", [] { state.rootOverride.clear(); });
   return state;
 }
 

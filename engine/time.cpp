@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace {
 std::function<Clock::TimePoint()>& ClockOverride() {
-  static std::function<Clock::TimePoint()> now;
-  return now;
+  static ProcessWide<std::function<Clock::TimePoint()>> now("engine.Clock");
+  return *now;
 }
 }  // namespace
 
@@ -53,7 +53,6 @@ std::tm Clock::LocalTime() {
 }
 
 void Clock::Override(std::function<TimePoint()> now) {
-  ResetRegistry::Add("engine.Clock", [] { ClockOverride() = nullptr; });
   ClockOverride() = std::move(now);
 }
 

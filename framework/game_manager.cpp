@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "framework/level_controller.h"
 #include "framework/save_system.h"
 #include "mediation/coinwell.h"
@@ -16,8 +16,8 @@ namespace LumoraInteractive::Forgeline {
 namespace {
 
 std::unique_ptr<GameManager>& Stored() {
-  static std::unique_ptr<GameManager> instance;
-  return instance;
+  static engine::ProcessWide<std::unique_ptr<GameManager>> instance("framework.GameManager");
+  return *instance;
 }
 
 // The object under construction. A scene object's Awake that reaches for the session object while
@@ -30,7 +30,6 @@ GameManager& GameManager::Instance() {
   std::unique_ptr<GameManager>& stored = Stored();
   if (stored) return *stored;
   if (g_creating != nullptr) return *g_creating;
-  engine::ResetRegistry::Add("GameManager.Instance", [] { Stored().reset(); });
   std::unique_ptr<GameManager> created(new GameManager());
   g_creating = created.get();
   created->CreateSceneObjects();
@@ -66,6 +65,7 @@ void GameManager::InitializeGC() {
 
 void GameManager::ObjectiveComplete() {
   if (Objectives > 0) --Objectives;
+  // Signed on purpose: a negative count (set from outside, never by a level) skips the status check.
   if (Objectives >= 0) {
     if (FGL_GameController* gc = GC.get()) gc->CheckLevelStatus(0);
   }

@@ -7,7 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace LumoraInteractive::Forgeline {
 
@@ -19,7 +19,8 @@ bool ClaimPersistentInstance(engine::Ref<T>& slot, T* self, const std::string& r
     engine::Destroy(self->gameObject());
     return false;
   }
-  engine::ResetRegistry::Add(resetName, [&slot] { slot.reset(); });
+  // One slot per component type, so the reset registers once, on the first claim.
+  static const engine::ResetHook reset(resetName.c_str(), [&slot] { slot.reset(); });
   slot = self;
   engine::DontDestroyOnLoad(self->gameObject());
   return true;

@@ -15,7 +15,7 @@
 #include "engine/files.h"
 #include "engine/json/json_record.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Forgeline {
@@ -28,17 +28,14 @@ namespace fs = std::filesystem;
 constexpr const char* kTamperedWarning = "Save file modification detected, Resetting your progress !";
 
 void RegisterSlotReset() {
-  engine::ResetRegistry::Add("SaveData.Instance", [] { SaveData::Instance.reset(); });
+  static const engine::ResetHook reset("framework.SaveData", [] { SaveData::Instance.reset(); });
 }
 
 // Set when the load could neither read the file nor keep its bytes aside: the file may hold the
 // player's only copy of their progress, so no save of this session writes over it.
 bool& KeepFileOnDisk() {
-  static bool keep = [] {
-    engine::ResetRegistry::Add("FGL_SaveSystem.keepFileOnDisk", [] { KeepFileOnDisk() = false; });
-    return false;
-  }();
-  return keep;
+  static engine::ProcessWide<bool> keep("framework.SaveSystem.keepFileOnDisk");
+  return *keep;
 }
 
 // --- copies of unreadable files: ".corrupt", ".corrupt.1" … ".corrupt.9", the lower the older ---

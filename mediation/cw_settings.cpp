@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 #include "project/shared_utils.h"
 
@@ -13,12 +13,8 @@ namespace {
 using ::LumoraInteractive::Shared::SharedUtils;
 
 std::optional<CWSettings>& Slot() {
-  static std::optional<CWSettings> slot;
-  return slot;
-}
-
-void RegisterReset() {
-  engine::ResetRegistry::Add("CWSettings.Instance", [] { Slot().reset(); });
+  static engine::ProcessWide<std::optional<CWSettings>> slot("mediation.CWSettings");
+  return *slot;
 }
 
 CWSettings Load() {
@@ -66,14 +62,12 @@ const Sequence* FirstFor(const std::vector<Sequence>& list, PlacementNames place
 CWSettings& CWSettings::Instance() {
   auto& slot = Slot();
   if (!slot) {
-    RegisterReset();
     slot = Load();
   }
   return *slot;
 }
 
 void CWSettings::SetInstanceForTests(const CWSettings& settings) {
-  RegisterReset();
   Slot() = settings;
 }
 

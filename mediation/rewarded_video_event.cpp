@@ -16,7 +16,7 @@ void RewardedVideoCompletedEvent::EnsureResetRegistered() {
   // The event is process-wide; tests must not see each other's subscribers. Once only: the registry
   // itself is main-thread state, and subscriptions may come from any thread.
   std::call_once(resetRegistered_,
-                 [this] { engine::ResetRegistry::Add("Coinwell.OnRewardedVideoCompleted", [this] { Clear(); }); });
+                 [this] { engine::ResetRegistry::Add("mediation.OnRewardedVideoCompleted", [this] { Clear(); }); });
 }
 
 bool RewardedVideoCompletedEvent::Replace(const std::function<bool(List&)>& edit) {

@@ -60,7 +60,7 @@ void RegisterFaders() {
 FadeSystem* FadeSystem::Instance() { return g_instance.get(); }
 
 void FadeSystem::Awake() {
-  if (!ClaimPersistentInstance(g_instance, this, "FadeSystem.Instance")) return;
+  if (!ClaimPersistentInstance(g_instance, this, "menus.FadeSystem")) return;
   InitializeFade();
 }
 

@@ -21,7 +21,7 @@ using platform::native::LocalNotifications;
 FGL_NotificationManager* FGL_NotificationManager::Instance() { return g_instance.get(); }
 
 void FGL_NotificationManager::Awake() {
-  (void)ClaimPersistentInstance(g_instance, this, "FGL_NotificationManager.Instance");
+  (void)ClaimPersistentInstance(g_instance, this, "menus.FGL_NotificationManager");
 }
 
 void FGL_NotificationManager::OnDestroy() { ReleasePersistentInstance(g_instance, this); }

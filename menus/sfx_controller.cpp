@@ -27,7 +27,7 @@ float SavedVolume(float value, const char* name) {
 
 FGL_SFXController* FGL_SFXController::Instance() { return g_instance.get(); }
 
-void FGL_SFXController::Awake() { (void)ClaimPersistentInstance(g_instance, this, "FGL_SFXController.Instance"); }
+void FGL_SFXController::Awake() { (void)ClaimPersistentInstance(g_instance, this, "menus.FGL_SFXController"); }
 
 void FGL_SFXController::OnDestroy() { ReleasePersistentInstance(g_instance, this); }
 

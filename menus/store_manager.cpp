@@ -38,7 +38,7 @@ T* ChildComponent(engine::Button* button, const char* child) {
 FGL_StoreManager* FGL_StoreManager::Instance() { return g_instance.get(); }
 
 void FGL_StoreManager::Awake() {
-  if (!ClaimPersistentInstance(g_instance, this, "FGL_StoreManager.Instance")) return;
+  if (!ClaimPersistentInstance(g_instance, this, "menus.FGL_StoreManager")) return;
   InitializeStore();
   Invoke(&FGL_StoreManager::UpdateCoins, 2.0f);
 }

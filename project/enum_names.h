@@ -1,52 +1,38 @@
 #pragma once
 // Member-name tables for the enumerations that become text: scene names to load, placement names in
 // messages, values sent to the project server or written into records. One table per enumeration gives
-// both directions, so the written name and the parsed name can never drift apart.
+// both directions, so the written name and the parsed name can never drift apart. The table rules are
+// the engine's (engine/enum_names.h); the project's tables live in this namespace.
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+#include "engine/enum_names.h"
 
 namespace LumoraInteractive::Shared {
 
-template <typename E>
-struct EnumMember {
-  E value;
-  std::string_view name;
-};
+using ::engine::EnumMember;
 
 // Specialise with `static constexpr std::array<EnumMember<E>, N> members{...}`.
 template <typename E>
 struct EnumNames;
 
-// The member's name exactly as listed; a value outside the enumeration gives its decimal number, so a
-// bad value stays visible in a message instead of turning into another member's name.
+// The member's name exactly as listed; a value outside the enumeration gives its decimal number.
 template <typename E>
 [[nodiscard]] std::string EnumToString(E value) {
-  for (const auto& member : EnumNames<E>::members) {
-    if (member.value == value) return std::string(member.name);
-  }
-  return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+  return ::engine::NameIn(EnumNames<E>::members, value);
 }
 
 // Exact, case-sensitive match on a member name; anything else is empty.
 template <typename E>
 [[nodiscard]] std::optional<E> EnumParse(std::string_view name) {
-  for (const auto& member : EnumNames<E>::members) {
-    if (member.name == name) return member.value;
-  }
-  return std::nullopt;
+  return ::engine::ValueIn(EnumNames<E>::members, name);
 }
 
 template <typename E>
 [[nodiscard]] constexpr bool EnumIsDefined(E value) {
-  for (const auto& member : EnumNames<E>::members) {
-    if (member.value == value) return true;
-  }
-  return false;
+  return ::engine::DefinedIn(EnumNames<E>::members, value);
 }
 
 }  // namespace LumoraInteractive::Shared

@@ -5,7 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 #include "project/shared_utils.h"
 
@@ -14,12 +14,8 @@ namespace {
 using LumoraInteractive::Shared::SharedUtils;
 
 std::unique_ptr<FGLSettings>& Cached() {
-  static std::unique_ptr<FGLSettings> instance;
-  return instance;
-}
-
-void RegisterReset() {
-  engine::ResetRegistry::Add("FGLSettings.Instance", [] { Cached().reset(); });
+  static engine::ProcessWide<std::unique_ptr<FGLSettings>> instance("project.FGLSettings");
+  return *instance;
 }
 
 std::unique_ptr<FGLSettings> LoadShipped() {
@@ -42,14 +38,12 @@ std::unique_ptr<FGLSettings> LoadShipped() {
 FGLSettings& FGLSettings::Instance() {
   std::unique_ptr<FGLSettings>& cached = Cached();
   if (!cached) {
-    RegisterReset();
     cached = LoadShipped();
   }
   return *cached;
 }
 
 void FGLSettings::SetInstanceForTests(const FGLSettings& settings) {
-  RegisterReset();
   Cached() = std::make_unique<FGLSettings>(settings);
 }
 

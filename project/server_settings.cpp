@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 #include "engine/web/loopback_host.h"
 
@@ -21,11 +21,7 @@ struct State {
 
 State& Current() {
   static State state;
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("Shared.ServerSettings", [] { ServerSettings::Reset(); });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook reset("project.ServerSettings", &ServerSettings::Reset);
   return state;
 }
 

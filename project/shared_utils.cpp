@@ -10,7 +10,7 @@
 #include "engine/json/json_record.h"
 #include "engine/log.h"
 #include "engine/player_prefs.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace LumoraInteractive::Shared {
 
@@ -58,11 +58,7 @@ bool ContainsAny(const std::string& lowered, bool skipFailed) {
 }  // namespace
 
 void SharedUtils::EnsureResetRegistered() {
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("SharedUtils", [] { SharedUtils::ResetForTests(); });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook reset("project.SharedUtils", &SharedUtils::ResetForTests);
 }
 
 void SharedUtils::ResetForTests() {

@@ -1,12 +1,15 @@
 #include "engine/animation/animator_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/enum_names.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 
 namespace engine {
@@ -73,22 +76,37 @@ const Json& OptArray(const Json& object, const char* key, const std::string& whe
   return *v;
 }
 
+constexpr std::array<EnumMember<AnimatorUpdateMode>, 2> kAnimatorUpdateModeNames{{
+    {AnimatorUpdateMode::Normal, "Normal"},
+    {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"},
+}};
+
+constexpr std::array<EnumMember<AnimatorParameterType>, 4> kAnimatorParameterTypeNames{{
+    {AnimatorParameterType::Bool, "Bool"},
+    {AnimatorParameterType::Trigger, "Trigger"},
+    {AnimatorParameterType::Float, "Float"},
+    {AnimatorParameterType::Int, "Int"},
+}};
+
+constexpr std::array<EnumMember<AnimatorConditionMode>, 6> kAnimatorConditionModeNames{{
+    {AnimatorConditionMode::If, "If"},
+    {AnimatorConditionMode::IfNot, "IfNot"},
+    {AnimatorConditionMode::Greater, "Greater"},
+    {AnimatorConditionMode::Less, "Less"},
+    {AnimatorConditionMode::Equals, "Equals"},
+    {AnimatorConditionMode::NotEqual, "NotEqual"},
+}};
+
 AnimatorParameterType ParseParameterType(const std::string& text, const std::string& where) {
-  if (text == "Bool") return AnimatorParameterType::Bool;
-  if (text == "Trigger") return AnimatorParameterType::Trigger;
-  if (text == "Float") return AnimatorParameterType::Float;
-  if (text == "Int") return AnimatorParameterType::Int;
-  Fail(where + ": unknown parameter type \"" + text + "\"");
+  const std::optional<AnimatorParameterType> type = ValueIn(kAnimatorParameterTypeNames, text);
+  if (!type) Fail(where + ": unknown parameter type \"" + text + "\"");
+  return *type;
 }
 
 AnimatorConditionMode ParseConditionMode(const std::string& text, const std::string& where) {
-  static const std::map<std::string, AnimatorConditionMode> modes = {
-      {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
-      {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-      {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
-  const auto it = modes.find(text);
-  if (it == modes.end()) Fail(where + ": unknown condition mode \"" + text + "\"");
-  return it->second;
+  const std::optional<AnimatorConditionMode> mode = ValueIn(kAnimatorConditionModeNames, text);
+  if (!mode) Fail(where + ": unknown condition mode \"" + text + "\"");
+  return *mode;
 }
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
@@ -151,44 +169,17 @@ struct ControllerCache {
   std::map<std::string, std::shared_ptr<const AnimatorController>> byFile;
 };
 ControllerCache& Cache() {
-  static ControllerCache cache = [] {
-    ResetRegistry::Add("engine.AnimatorController", [] { Cache().byFile.clear(); });
-    return ControllerCache{};
-  }();
-  return cache;
+  static ProcessWide<ControllerCache> cache("engine.AnimatorController");
+  return *cache;
 }
 
 }  // namespace
 
-const char* ToString(AnimatorUpdateMode mode) {
-  switch (mode) {
-    case AnimatorUpdateMode::Normal: return "Normal";
-    case AnimatorUpdateMode::UnscaledTime: return "UnscaledTime";
-  }
-  return "?";
-}
+std::string ToString(AnimatorUpdateMode mode) { return NameIn(kAnimatorUpdateModeNames, mode); }
 
-const char* ToString(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Bool: return "Bool";
-    case AnimatorParameterType::Trigger: return "Trigger";
-    case AnimatorParameterType::Float: return "Float";
-    case AnimatorParameterType::Int: return "Int";
-  }
-  return "?";
-}
+std::string ToString(AnimatorParameterType type) { return NameIn(kAnimatorParameterTypeNames, type); }
 
-const char* ToString(AnimatorConditionMode mode) {
-  switch (mode) {
-    case AnimatorConditionMode::If: return "If";
-    case AnimatorConditionMode::IfNot: return "IfNot";
-    case AnimatorConditionMode::Greater: return "Greater";
-    case AnimatorConditionMode::Less: return "Less";
-    case AnimatorConditionMode::Equals: return "Equals";
-    case AnimatorConditionMode::NotEqual: return "NotEqual";
-  }
-  return "?";
-}
+std::string ToString(AnimatorConditionMode mode) { return NameIn(kAnimatorConditionModeNames, mode); }
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return 0.0f;
@@ -225,13 +216,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
   try {
     if (!json.is_object()) Fail("the controller must be a JSON object");
     const std::string mode = OptString(json, "updateMode", "Normal", "controller");
-    if (mode == "Normal") {
-      controller->updateMode_ = AnimatorUpdateMode::Normal;
-    } else if (mode == "UnscaledTime") {
-      controller->updateMode_ = AnimatorUpdateMode::UnscaledTime;
-    } else {
-      Fail("unknown updateMode \"" + mode + "\"");
-    }
+    const std::optional<AnimatorUpdateMode> updateMode = ValueIn(kAnimatorUpdateModeNames, mode);
+    if (!updateMode) Fail("unknown updateMode \"" + mode + "\"");
+    controller->updateMode_ = *updateMode;
 
     for (const Json& p : OptArray(json, "parameters", "controller")) {
       if (!p.is_object()) Fail("each parameter must be an object");

@@ -56,13 +56,13 @@
 namespace engine {
 
 enum class AnimatorUpdateMode : std::int32_t { Normal = 0, UnscaledTime = 1 };
-const char* ToString(AnimatorUpdateMode mode);
+std::string ToString(AnimatorUpdateMode mode);
 
 enum class AnimatorParameterType : std::int32_t { Bool = 0, Trigger = 1, Float = 2, Int = 3 };
-const char* ToString(AnimatorParameterType type);
+std::string ToString(AnimatorParameterType type);
 
 enum class AnimatorConditionMode : std::int32_t { If = 0, IfNot = 1, Greater = 2, Less = 3, Equals = 4, NotEqual = 5 };
-const char* ToString(AnimatorConditionMode mode);
+std::string ToString(AnimatorConditionMode mode);
 
 struct AnimatorParameter {
   std::string name;

@@ -14,7 +14,7 @@
 namespace engine {
 
 enum class AudioClipFormat : std::int32_t { Generated = 0, Wav = 1, OggVorbis = 2, OggOpus = 3 };
-const char* ToString(AudioClipFormat format);
+std::string ToString(AudioClipFormat format);
 
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -3,7 +3,10 @@
 
 #include <cstring>
 
+#include <array>
+
 #include "engine/audio/audio_clip.h"
+#include "engine/enum_names.h"
 
 namespace engine {
 namespace {
@@ -52,15 +55,14 @@ std::optional<OggPage> ReadPage(const std::string& b, std::size_t at) {
 
 }  // namespace
 
-const char* ToString(AudioClipFormat format) {
-  switch (format) {
-    case AudioClipFormat::Generated: return "Generated";
-    case AudioClipFormat::Wav: return "Wav";
-    case AudioClipFormat::OggVorbis: return "OggVorbis";
-    case AudioClipFormat::OggOpus: return "OggOpus";
-  }
-  return "?";
-}
+constexpr std::array<EnumMember<AudioClipFormat>, 4> kAudioClipFormatNames{{
+    {AudioClipFormat::Generated, "Generated"},
+    {AudioClipFormat::Wav, "Wav"},
+    {AudioClipFormat::OggVorbis, "OggVorbis"},
+    {AudioClipFormat::OggOpus, "OggOpus"},
+}};
+
+std::string ToString(AudioClipFormat format) { return NameIn(kAudioClipFormatNames, format); }
 
 std::optional<AudioFileInfo> ReadWavInfo(const std::string& b) {
   if (!Has(b, 0, "RIFF", 4) || !Has(b, 8, "WAVE", 4)) return std::nullopt;

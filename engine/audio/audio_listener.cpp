@@ -1,18 +1,14 @@
 #include "engine/audio/audio_listener.h"
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine::detail {
 
 void RegisterAudioListenerReset() {
-  static const bool registered = [] {
-    ResetRegistry::Add("engine.AudioListener", [] {
-      AudioListener::pause.Reset();
-      AudioListener::volume.Reset();
-    });
-    return true;
-  }();
-  (void)registered;
+  static const ResetHook reset("engine.AudioListener", [] {
+    AudioListener::pause.Reset();
+    AudioListener::volume.Reset();
+  });
 }
 
 }  // namespace engine::detail

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace {
@@ -19,11 +19,8 @@ NameTable DefaultNames() {
 }
 
 NameTable& Names() {
-  static NameTable names = [] {
-    ResetRegistry::Add("engine.LayerMask", [] { Names() = DefaultNames(); });
-    return DefaultNames();
-  }();
-  return names;
+  static ProcessWide<NameTable> names("engine.LayerMask", &DefaultNames);
+  return *names;
 }
 
 }  // namespace

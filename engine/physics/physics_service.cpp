@@ -11,7 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/overlap.h"
 #include "engine/physics/physics_records.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
@@ -783,7 +783,7 @@ struct PhysicsService::Impl {
 };
 
 PhysicsService::PhysicsService() : impl_(std::make_unique<Impl>()) {
-  ResetRegistry::Add("engine.Physics", [] { Physics::gravity = glm::vec3(0.0f, -9.81f, 0.0f); });
+  static const ResetHook reset("engine.Physics", [] { Physics::gravity = glm::vec3(0.0f, -9.81f, 0.0f); });
 }
 
 PhysicsService::~PhysicsService() = default;

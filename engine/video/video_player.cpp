@@ -1,9 +1,11 @@
 #include "engine/video/video_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "engine/enum_names.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/time.h"
@@ -18,13 +20,12 @@ constexpr double kSlack = 1e-6;
 constexpr int kMaxFramesPerAdvance = 240;
 }  // namespace
 
-const char* ToString(VideoSource source) {
-  switch (source) {
-    case VideoSource::VideoClip: return "VideoClip";
-    case VideoSource::Url: return "Url";
-  }
-  return "Unknown";
-}
+constexpr std::array<EnumMember<VideoSource>, 2> kVideoSourceNames{{
+    {VideoSource::VideoClip, "VideoClip"},
+    {VideoSource::Url, "Url"},
+}};
+
+std::string ToString(VideoSource source) { return NameIn(kVideoSourceNames, source); }
 
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;

@@ -30,7 +30,7 @@ enum class VideoSource : std::int32_t {
   VideoClip = 0,  // `clip`: a resource path below the resources folder
   Url = 1,        // `url`: a file path or file:// URL
 };
-const char* ToString(VideoSource source);
+std::string ToString(VideoSource source);
 
 class VideoPlayer : public Component {
  public:

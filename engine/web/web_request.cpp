@@ -1,22 +1,24 @@
 #include "engine/web/web_request.h"
 
+#include <array>
+
 #include "engine/engine.h"
+#include "engine/enum_names.h"
 #include "engine/web/web_service.h"
 #include "engine/web/web_settings.h"
 #include "engine/web/web_transfer.h"
 
 namespace engine {
 
-const char* ToString(WebResult result) {
-  switch (result) {
-    case WebResult::InProgress: return "InProgress";
-    case WebResult::Success: return "Success";
-    case WebResult::ConnectionError: return "ConnectionError";
-    case WebResult::ProtocolError: return "ProtocolError";
-    case WebResult::DataProcessingError: return "DataProcessingError";
-  }
-  return "Unknown";
-}
+constexpr std::array<EnumMember<WebResult>, 5> kWebResultNames{{
+    {WebResult::InProgress, "InProgress"},
+    {WebResult::Success, "Success"},
+    {WebResult::ConnectionError, "ConnectionError"},
+    {WebResult::ProtocolError, "ProtocolError"},
+    {WebResult::DataProcessingError, "DataProcessingError"},
+}};
+
+std::string ToString(WebResult result) { return NameIn(kWebResultNames, result); }
 
 WebRequest::WebRequest(std::string method, std::string url)
     : maxBodyBytes(WebSettings::maxBodyBytes), method_(std::move(method)), url_(std::move(url)) {

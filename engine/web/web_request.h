@@ -39,7 +39,7 @@ enum class WebResult : std::int32_t {
   ProtocolError = 3,        // the server answered with a status of 400 or above
   DataProcessingError = 4,  // the reply could not be taken in (the body outgrew its cap)
 };
-const char* ToString(WebResult result);
+std::string ToString(WebResult result);
 
 class WebRequest {
  public:

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,9 @@ bool WebSettings::LoopbackOnly() {
   return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
-void WebSettings::EnsureRegistered() { ResetRegistry::Add("engine::WebSettings", &WebSettings::Reset); }
+void WebSettings::EnsureRegistered() {
+  static const ResetHook reset("engine.WebSettings", &WebSettings::Reset);
+}
 
 void WebSettings::Reset() {
   maxBodyBytes = kDefaultMaxBodyBytes;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace LumoraInteractive::Coinwell {
 namespace {
@@ -14,11 +14,7 @@ struct LookupState {
 
 LookupState& State() {
   static LookupState state;
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("Coinwell.RegionLookupSettings", [] { RegionLookupSettings::Reset(); });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook reset("mediation.RegionLookupSettings", &RegionLookupSettings::Reset);
   return state;
 }
 

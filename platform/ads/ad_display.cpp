@@ -1,8 +1,10 @@
 #include "platform/ads/ad_display.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
+#include "engine/enum_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -95,13 +97,12 @@ ShownAd ToShown(const AdSimService::Overlay& o) { return ShownAd{o.id, o.network
 
 }  // namespace
 
-const char* ToString(BannerPosition position) {
-  switch (position) {
-    case BannerPosition::Top: return "Top";
-    case BannerPosition::Bottom: return "Bottom";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<BannerPosition>, 2> kBannerPositionNames{{
+    {BannerPosition::Top, "Top"},
+    {BannerPosition::Bottom, "Bottom"},
+}};
+
+std::string ToString(BannerPosition position) { return engine::NameIn(kBannerPositionNames, position); }
 
 ShowId ShowFullscreen(Network network, AdFormat format, std::function<void(const CloseInfo&)> onClosed,
                       float autoClose) {

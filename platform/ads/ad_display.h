@@ -7,6 +7,7 @@
 // the next frame. A shown banner is a strip at the top or bottom of the screen until it is hidden.
 // Several overlays stack; the newest is on top and closes first.
 
+#include <string>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,7 +34,7 @@ struct ShownAd {
 };
 
 enum class BannerPosition : std::int32_t { Top = 0, Bottom = 1 };
-const char* ToString(BannerPosition position);
+std::string ToString(BannerPosition position);
 
 struct ShownBanner {
   BannerId id = 0;

@@ -1,9 +1,11 @@
 #include "platform/ads/vungle_sdk.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 
+#include "engine/enum_names.h"
 #include "platform/ads/ad_display.h"
 #include "platform/ads/ad_slot.h"
 #include "platform/ads/sdk_state.h"
@@ -30,14 +32,13 @@ State& S() { return detail::SdkState<State>("platform.ads.Vungle"); }
 
 }  // namespace
 
-const char* ToString(Consent consent) {
-  switch (consent) {
-    case Consent::Undefined: return "Undefined";
-    case Consent::Accepted: return "Accepted";
-    case Consent::Denied: return "Denied";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<Consent>, 3> kConsentNames{{
+    {Consent::Undefined, "Undefined"},
+    {Consent::Accepted, "Accepted"},
+    {Consent::Denied, "Denied"},
+}};
+
+std::string ToString(Consent consent) { return engine::NameIn(kConsentNames, consent); }
 
 bool IsRewardedPlacement(const std::string& placementId) {
   std::string lower = placementId;

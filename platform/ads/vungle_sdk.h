@@ -24,7 +24,7 @@ enum class Consent : std::int32_t {
   Accepted = 1,
   Denied = 2,
 };
-const char* ToString(Consent consent);
+std::string ToString(Consent consent);
 
 struct AdFinishedEventArgs {
   bool IsCompletedView = false;

@@ -1,7 +1,9 @@
 #include "platform/ads/zentro_ads_sdk.h"
 
 #include <algorithm>
+#include <array>
 
+#include "engine/enum_names.h"
 #include "platform/ads/ad_display.h"
 #include "platform/ads/ad_slot.h"
 #include "platform/ads/sdk_state.h"
@@ -57,14 +59,13 @@ void LoadPlacement(const std::string& id) {
 
 }  // namespace
 
-const char* ToString(ShowResult result) {
-  switch (result) {
-    case ShowResult::Failed: return "Failed";
-    case ShowResult::Skipped: return "Skipped";
-    case ShowResult::Finished: return "Finished";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<ShowResult>, 3> kShowResultNames{{
+    {ShowResult::Failed, "Failed"},
+    {ShowResult::Skipped, "Skipped"},
+    {ShowResult::Finished, "Finished"},
+}};
+
+std::string ToString(ShowResult result) { return engine::NameIn(kShowResultNames, result); }
 
 const Probe& GetProbe() { return S().probe; }
 

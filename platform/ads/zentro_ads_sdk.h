@@ -38,7 +38,7 @@ enum class ShowResult : std::int32_t {
   Skipped = 1,
   Finished = 2,
 };
-const char* ToString(ShowResult result);
+std::string ToString(ShowResult result);
 
 struct ShowOptions {
   std::function<void(ShowResult)> resultCallback;  // may be empty

@@ -1,12 +1,14 @@
 #include "platform/analytics/analytics_sdk.h"
 
+#include <array>
 #include <chrono>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "engine/enum_names.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/time.h"
 #include "platform/analytics/json_lines_file.h"
 
@@ -23,11 +25,7 @@ struct SdkState {
 
 SdkState& State() {
   static SdkState state;
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("platform.AnalyticsSdk", [] { AnalyticsSdk::Reset(); });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook reset("platform.AnalyticsSdk", &AnalyticsSdk::Reset);
   return state;
 }
 
@@ -73,19 +71,14 @@ bool Progression(ProgressionStatus status, std::string_view part1, const std::st
 
 }  // namespace
 
-const char* ToString(ProgressionStatus status) {
-  switch (status) {
-    case ProgressionStatus::Undefined:
-      return "Undefined";
-    case ProgressionStatus::Start:
-      return "Start";
-    case ProgressionStatus::Complete:
-      return "Complete";
-    case ProgressionStatus::Fail:
-      return "Fail";
-  }
-  return "Undefined";
-}
+constexpr std::array<engine::EnumMember<ProgressionStatus>, 4> kProgressionStatusNames{{
+    {ProgressionStatus::Undefined, "Undefined"},
+    {ProgressionStatus::Start, "Start"},
+    {ProgressionStatus::Complete, "Complete"},
+    {ProgressionStatus::Fail, "Fail"},
+}};
+
+std::string ToString(ProgressionStatus status) { return engine::NameIn(kProgressionStatusNames, status); }
 
 void AnalyticsSdk::Initialize(const AnalyticsObject& instance) {
   SdkState& state = State();

@@ -27,7 +27,7 @@ namespace platform::analytics {
 
 // The SDK's progression statuses, with the numbers the service uses.
 enum class ProgressionStatus : std::int32_t { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
-const char* ToString(ProgressionStatus status);
+std::string ToString(ProgressionStatus status);
 
 // The settings object's instance in the scene; the SDK initialises from it.
 class AnalyticsObject : public engine::Component {

@@ -1,6 +1,7 @@
 #include "platform/native/local_notifications.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <utility>
 
@@ -8,6 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/enum_names.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -129,25 +131,17 @@ std::string ResourceFile(const std::string& name) {
 
 }  // namespace
 
-const char* ToString(CalendarUnit unit) {
-  switch (unit) {
-    case CalendarUnit::None:
-      return "None";
-    case CalendarUnit::Minute:
-      return "Minute";
-    case CalendarUnit::Hour:
-      return "Hour";
-    case CalendarUnit::Day:
-      return "Day";
-    case CalendarUnit::Week:
-      return "Week";
-    case CalendarUnit::Month:
-      return "Month";
-    case CalendarUnit::Year:
-      return "Year";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<CalendarUnit>, 7> kCalendarUnitNames{{
+    {CalendarUnit::None, "None"},
+    {CalendarUnit::Minute, "Minute"},
+    {CalendarUnit::Hour, "Hour"},
+    {CalendarUnit::Day, "Day"},
+    {CalendarUnit::Week, "Week"},
+    {CalendarUnit::Month, "Month"},
+    {CalendarUnit::Year, "Year"},
+}};
+
+std::string ToString(CalendarUnit unit) { return engine::NameIn(kCalendarUnitNames, unit); }
 
 TimePoint NextOccurrenceAfter(TimePoint first, CalendarUnit unit, TimePoint after) {
   return Occurrence(first, unit, IndexAfter(first, unit, after));

@@ -33,7 +33,7 @@ namespace platform::native {
 
 // The service's repeat intervals.
 enum class CalendarUnit : std::int32_t { None = 0, Minute = 1, Hour = 2, Day = 3, Week = 4, Month = 5, Year = 6 };
-const char* ToString(CalendarUnit unit);
+std::string ToString(CalendarUnit unit);
 
 // Notification types for RegisterForNotifications, combined by OR.
 enum class NotificationType : std::int32_t { None = 0, Badge = 1, Sound = 2, Alert = 4 };

@@ -1,6 +1,7 @@
 #include "platform/native/native_dialogs.h"
 
 #include <SDL.h>
+#include <array>
 
 #include <algorithm>
 #include <deque>
@@ -8,6 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -138,17 +140,13 @@ DialogService& Service() { return engine::Engine::Current().Service<DialogServic
 
 }  // namespace
 
-const char* ToString(DialogKind kind) {
-  switch (kind) {
-    case DialogKind::Alert:
-      return "Alert";
-    case DialogKind::ShareSheet:
-      return "ShareSheet";
-    case DialogKind::ReviewPrompt:
-      return "ReviewPrompt";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<DialogKind>, 3> kDialogKindNames{{
+    {DialogKind::Alert, "Alert"},
+    {DialogKind::ShareSheet, "ShareSheet"},
+    {DialogKind::ReviewPrompt, "ReviewPrompt"},
+}};
+
+std::string ToString(DialogKind kind) { return engine::NameIn(kDialogKindNames, kind); }
 
 int ShowAlert(const std::string& title, const std::string& message, std::vector<std::string> buttons,
               AlertCompletion completion, const engine::Object* owner) {

@@ -63,7 +63,7 @@ bool OpenURL(const std::string& url);
 // ---- What was asked (automation and tests) --------------------------------------------------------
 
 enum class DialogKind : std::int32_t { Alert = 0, ShareSheet = 1, ReviewPrompt = 2 };
-const char* ToString(DialogKind kind);
+std::string ToString(DialogKind kind);
 
 struct DialogRecord {
   int id = 0;
