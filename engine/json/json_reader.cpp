@@ -39,16 +39,17 @@ bool NestingWithin(std::string_view text, int limit) {
 
 ReadResult Parse(std::string_view text, nlohmann::ordered_json& out) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    return {ReadResult::Status::Empty, "", "no JSON text"};
+    return {ReadResult::Status::Empty, "", "no JSON text", "no JSON text"};
   }
   if (!NestingWithin(text, kMaxNestingDepth)) {
-    return {ReadResult::Status::Malformed, "",
-            "malformed JSON: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels"};
+    const std::string why = "malformed JSON: nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+    return {ReadResult::Status::Malformed, "", why, why};
   }
   try {
     out = nlohmann::ordered_json::parse(text.begin(), text.end());
   } catch (const nlohmann::ordered_json::exception& e) {
-    return {ReadResult::Status::Malformed, "", std::string("malformed JSON: ") + e.what()};
+    const std::string why = std::string("malformed JSON: ") + e.what();
+    return {ReadResult::Status::Malformed, "", why, why};
   }
   return {};
 }
@@ -62,8 +63,13 @@ constexpr double kExactDoubleLimit = 9007199254740992.0;  // 2^53
 }  // namespace
 
 bool ReadContext::Fail(std::string_view what) {
-  error = path.empty() ? std::string(what) : path + ": " + std::string(what);
+  reason = what;
   return false;
+}
+
+bool ReadContext::UnknownKey(const std::string& key) {
+  unknownKey = true;
+  return Fail("unknown key \"" + key + "\"");
 }
 
 bool ReadContext::WrongType(std::string_view expected, const nlohmann::ordered_json& found) {
@@ -166,14 +172,15 @@ bool ReadFloat(const nlohmann::ordered_json& json, float& out, ReadContext& cont
   // little above it); from half an ulp beyond, the float would be infinite.
   const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
   if (std::fabs(value) >= limit) {
-    return context.Fail("number out of range");
+    return context.Fail("does not fit a 32-bit float");
   }
   out = static_cast<float>(value);
   return true;
 }
 
 ReadResult Finish(const ReadContext& context) {
-  return {ReadResult::Status::WrongType, context.path, context.error};
+  return {context.unknownKey ? ReadResult::Status::UnknownKey : ReadResult::Status::WrongType, context.path,
+          context.path.empty() ? context.reason : context.path + ": " + context.reason, context.reason};
 }
 
 }  // namespace detail

@@ -19,7 +19,9 @@
 //   }
 //
 // Field types: bool, every integer type, float, double, std::string, enums (stored as their integer),
-// std::optional<T> (empty is written as null), std::vector<T>, and other records — nested freely.
+// std::optional<T> (empty is written as null), std::vector<T>, and other records — nested freely. A
+// nlohmann::ordered_json field takes its value as it stands, for parts the caller reads by hand (a map
+// keyed by name, say).
 //
 // Writing. The pretty form is what save digests are computed over, so it never changes: keys in table
 // order, four spaces of indentation per level, `"key": value`, one array element per line, `[]` and `{}`
@@ -34,7 +36,8 @@
 // refuses deeper text.
 //
 // Reading over a record. Keys present overwrite the field, missing keys and `null` keep it, unknown keys
-// are ignored. Arrays replace the field's vector whole, each element read over a default-constructed
+// are ignored, or, read with `UnknownKeys::Refuse` (files people write by hand, where a misspelt key
+// would otherwise be dropped without a word), fail the read as `Status::UnknownKey` naming the key. Arrays replace the field's vector whole, each element read over a default-constructed
 // element. A value of the wrong JSON type, or a number the field's type cannot hold (3000000000 for an
 // int32, 1.5 for an int, -1 for an unsigned), fails the whole read and leaves the record exactly as it
 // was. `null` as an element of a float or double array reads as 0, the element's default. `null`
@@ -73,15 +76,25 @@ Field(const char*, Member Owner::*) -> Field<Owner, Member>;
 struct ReadResult {
   enum class Status : std::int32_t {
     Ok = 0,
-    Empty = 1,      // the text is empty or only whitespace: there is no record
-    Malformed = 2,  // the text is not JSON
-    WrongType = 3,  // JSON, but a value does not fit the field it is read into
+    Empty = 1,       // the text is empty or only whitespace: there is no record
+    Malformed = 2,   // the text is not JSON
+    WrongType = 3,   // JSON, but a value does not fit the field it is read into
+    UnknownKey = 4,  // a strict read met a key its record does not list
   };
   Status status = Status::Ok;
-  std::string key;    // where a WrongType value sits, as "PlayersData[2].isUnlocked"; "" for the top level
-  std::string error;  // a readable message for the log; empty when Ok
+  // Where a WrongType value sits, as "PlayersData[2].isUnlocked", or the record holding an UnknownKey;
+  // "" for the top level.
+  std::string key;
+  std::string error;   // a readable message for the log ("<key>: <reason>"); empty when Ok
+  std::string reason;  // the message without the place: "number out of range", "unknown key \"sead\""
 
   [[nodiscard]] bool ok() const { return status == Status::Ok; }
+};
+
+// What a read does with keys its record does not list.
+enum class UnknownKeys : std::int32_t {
+  Ignore = 0,
+  Refuse = 1,
 };
 
 // --- writing ---
@@ -123,12 +136,13 @@ template <class T>
 // Reads text over `value` (a record, or a vector of records for a top-level array, or any supported
 // type). On any failure `value` is unchanged.
 template <class T>
-[[nodiscard]] ReadResult FromJsonOverwrite(std::string_view text, T& value);
+[[nodiscard]] ReadResult FromJsonOverwrite(std::string_view text, T& value,
+                                           UnknownKeys unknownKeys = UnknownKeys::Ignore);
 
 // The same over an already-parsed tree. (`Json` is always nlohmann::ordered_json; spelling it as a
 // template parameter keeps strings and literals from converting to a tree and picking this overload.)
 template <class T, std::same_as<nlohmann::ordered_json> Json>
-[[nodiscard]] ReadResult FromJsonOverwrite(const Json& json, T& value);
+[[nodiscard]] ReadResult FromJsonOverwrite(const Json& json, T& value, UnknownKeys unknownKeys = UnknownKeys::Ignore);
 
 }  // namespace engine::json
 

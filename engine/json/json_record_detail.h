@@ -56,10 +56,13 @@ inline constexpr bool kAlwaysFalse = false;
 // the way up, so on failure it names the offending value.
 struct ReadContext {
   std::string path;
-  std::string error;
+  std::string reason;
+  bool refuseUnknownKeys = false;
+  bool unknownKey = false;
 
   bool Fail(std::string_view what);
   bool WrongType(std::string_view expected, const nlohmann::ordered_json& found);
+  bool UnknownKey(const std::string& key);
   std::size_t PushKey(const char* key);
   std::size_t PushIndex(std::size_t index);
   void Pop(std::size_t length) { path.resize(length); }
@@ -88,7 +91,7 @@ nlohmann::ordered_json ToValue(const T& value) {
     return FloatNumber(value);
   } else if constexpr (std::is_same_v<T, double>) {
     return value;
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, nlohmann::ordered_json>) {
     return value;
   } else if constexpr (IsOptional<T>::value) {
     return value ? ToValue(*value) : nlohmann::ordered_json(nullptr);
@@ -165,6 +168,9 @@ bool ReadValue(const nlohmann::ordered_json& json, T& out, ReadContext& context)
     }
     out = json.get_ref<const std::string&>();
     return true;
+  } else if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+    out = json;
+    return true;
   } else if constexpr (IsOptional<T>::value) {
     if (json.is_null()) {  // only reached inside arrays: a null field is skipped before this
       return true;
@@ -202,6 +208,15 @@ bool ReadValue(const nlohmann::ordered_json& json, T& out, ReadContext& context)
     if (!json.is_object()) {
       return context.WrongType("object", json);
     }
+    if (context.refuseUnknownKeys) {
+      for (auto it = json.begin(); it != json.end(); ++it) {
+        const bool listed = std::apply([&](const auto&... field) { return ((it.key() == field.name) || ...); },
+                                       EngineJsonFields(Tag<T>{}));
+        if (!listed) {
+          return context.UnknownKey(it.key());
+        }
+      }
+    }
     return std::apply([&](const auto&... field) { return (ReadField(json, out, field, context) && ...); },
                       EngineJsonFields(Tag<T>{}));
   } else {
@@ -224,10 +239,11 @@ nlohmann::ordered_json ToOrderedJson(const T& value) {
 }
 
 template <class T, std::same_as<nlohmann::ordered_json> Json>
-ReadResult FromJsonOverwrite(const Json& json, T& value) {
+ReadResult FromJsonOverwrite(const Json& json, T& value, UnknownKeys unknownKeys) {
   // Read into a copy and commit only on success, so a bad value never leaves a half-read record.
   T copy = value;
   detail::ReadContext context;
+  context.refuseUnknownKeys = unknownKeys == UnknownKeys::Refuse;
   if (!detail::ReadValue(json, copy, context)) {
     return detail::Finish(context);
   }
@@ -236,13 +252,13 @@ ReadResult FromJsonOverwrite(const Json& json, T& value) {
 }
 
 template <class T>
-ReadResult FromJsonOverwrite(std::string_view text, T& value) {
+ReadResult FromJsonOverwrite(std::string_view text, T& value, UnknownKeys unknownKeys) {
   nlohmann::ordered_json json;
   ReadResult parsed = Parse(text, json);
   if (!parsed.ok()) {
     return parsed;
   }
-  return FromJsonOverwrite(json, value);
+  return FromJsonOverwrite(json, value, unknownKeys);
 }
 
 }  // namespace engine::json

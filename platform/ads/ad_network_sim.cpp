@@ -1,12 +1,15 @@
 #include "platform/ads/ad_network_sim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
+#include "engine/enum_names.h"
 #include "engine/files.h"
+#include "engine/json/json_record.h"
 #include "engine/log.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/resources.h"
 #include "platform/ads/ad_sim_state.h"
 
@@ -15,200 +18,182 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kNetworkNames[kNetworkCount] = {"AdColony",   "AppLovin", "Facebook",  "InMobi",
-                                                      "IronSource", "Leadbolt", "ZentroAds", "Vungle"};
+constexpr std::array<engine::EnumMember<Network>, kNetworkCount> kNetworkNames{{
+    {Network::AdColony, "AdColony"},
+    {Network::AppLovin, "AppLovin"},
+    {Network::Facebook, "Facebook"},
+    {Network::InMobi, "InMobi"},
+    {Network::IronSource, "IronSource"},
+    {Network::Leadbolt, "Leadbolt"},
+    {Network::ZentroAds, "ZentroAds"},
+    {Network::Vungle, "Vungle"},
+}};
 constexpr const char* kDisplayNames[kNetworkCount] = {"AdColony",   "AppLovin", "Facebook Audience Network",
                                                       "InMobi",     "ironSource", "Leadbolt",
                                                       "Zentro Ads", "Vungle"};
 constexpr const char* kFormatKeys[kFormatCount] = {"banner", "interstitial", "rewarded", "native"};
 
-bool ReadNumber(const Json& obj, const char* key, float& out, std::string& error, const std::string& where) {
-  auto it = obj.find(key);
-  if (it == obj.end()) return true;
-  if (!it->is_number()) {
-    error = where + "." + key + " is not a number";
-    return false;
-  }
-  const double v = it->get<double>();
-  if (!std::isfinite(v)) {
-    error = where + "." + key + " is not finite";
-    return false;
-  }
-  // The fields are 32-bit floats: narrowing a double beyond their range would be undefined and, in
-  // practice, infinity.
-  if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
-    error = where + "." + key + " does not fit a 32-bit float";
-    return false;
-  }
-  out = static_cast<float>(v);
-  return true;
+// The file's shape, one record per kind of entry over the behaviour it fills in, read strictly: a key
+// a format does not take (an outcome for a banner) or a misspelt one is refused by name.
+struct TimedFormatKeys : FormatBehaviour {};  // banner and interstitial
+ENGINE_JSON_FIELDS(TimedFormatKeys, fill, loadDelay, failure, validFor, duration)
+
+struct RewardedKeys : FormatBehaviour {
+  std::optional<std::string> outcomeName;
+};
+constexpr auto EngineJsonFields(engine::json::Tag<RewardedKeys>) {
+  using engine::json::Field;
+  return std::make_tuple(Field{"fill", &RewardedKeys::fill}, Field{"loadDelay", &RewardedKeys::loadDelay},
+                         Field{"failure", &RewardedKeys::failure}, Field{"validFor", &RewardedKeys::validFor},
+                         Field{"duration", &RewardedKeys::duration}, Field{"outcome", &RewardedKeys::outcomeName},
+                         Field{"rewardFlag", &RewardedKeys::rewardFlag});
 }
 
-bool ReadBool(const Json& obj, const char* key, bool& out, std::string& error, const std::string& where) {
-  auto it = obj.find(key);
-  if (it == obj.end()) return true;
-  if (!it->is_boolean()) {
-    error = where + "." + key + " is not true or false";
-    return false;
-  }
-  out = it->get<bool>();
-  return true;
+struct NativeKeys : FormatBehaviour, NativeTexts {};
+ENGINE_JSON_FIELDS(NativeKeys, fill, loadDelay, failure, validFor, advertiser, socialContext, body, sponsored,
+                   callToAction)
+
+struct NetworkKeys {
+  float initDelay = 0;
+  bool configurationFails = false;
+  bool noContent = false;
+  TimedFormatKeys banner;
+  TimedFormatKeys interstitial;
+  RewardedKeys rewarded;
+  NativeKeys native;
+};
+ENGINE_JSON_FIELDS(NetworkKeys, initDelay, configurationFails, noContent, banner, interstitial, rewarded, native)
+
+struct ConfigKeys {
+  nlohmann::ordered_json seed;      // a whole number of either sign, checked below
+  NetworkKeys defaults;
+  nlohmann::ordered_json networks;  // keyed by network name, each read over the defaults
+};
+ENGINE_JSON_FIELDS(ConfigKeys, seed, defaults, networks)
+
+NetworkKeys KeysOf(const NetworkBehaviour& b) {
+  const auto& formats = b.formats;
+  return {b.initDelay,
+          b.configurationFails,
+          b.noContent,
+          {formats[static_cast<int>(AdFormat::Banner)]},
+          {formats[static_cast<int>(AdFormat::Interstitial)]},
+          {formats[static_cast<int>(AdFormat::Rewarded)], std::nullopt},
+          {formats[static_cast<int>(AdFormat::Native)], formats[static_cast<int>(AdFormat::Native)].texts}};
 }
 
-bool ReadText(const Json& obj, const char* key, std::string& out, std::string& error, const std::string& where) {
-  auto it = obj.find(key);
-  if (it == obj.end()) return true;
-  if (!it->is_string()) {
-    error = where + "." + key + " is not a text";
-    return false;
-  }
-  out = it->get<std::string>();
-  return true;
-}
-
-bool CheckKeys(const Json& obj, std::initializer_list<const char*> allowed, std::string& error,
-               const std::string& where) {
-  if (!obj.is_object()) {
-    error = where + " is not an object";
-    return false;
-  }
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; });
-    if (!known) {
-      error = where + " has an unknown key \"" + it.key() + "\"";
-      return false;
-    }
-  }
-  return true;
-}
-
-bool ParseFormat(const Json& obj, AdFormat format, FormatBehaviour& out, std::string& error, const std::string& where) {
-  const bool rewarded = format == AdFormat::Rewarded;
-  const bool native = format == AdFormat::Native;
-  bool ok = rewarded ? CheckKeys(obj, {"fill", "loadDelay", "failure", "validFor", "duration", "outcome", "rewardFlag"},
-                                 error, where)
-            : native ? CheckKeys(obj, {"fill", "loadDelay", "failure", "validFor", "advertiser", "socialContext",
-                                       "body", "sponsored", "callToAction"},
-                                 error, where)
-                     : CheckKeys(obj, {"fill", "loadDelay", "failure", "validFor", "duration"}, error, where);
-  ok = ok && ReadNumber(obj, "fill", out.fill, error, where) && ReadNumber(obj, "loadDelay", out.loadDelay, error, where) &&
-       ReadText(obj, "failure", out.failure, error, where) && ReadNumber(obj, "validFor", out.validFor, error, where) &&
-       ReadNumber(obj, "duration", out.duration, error, where) &&
-       ReadBool(obj, "rewardFlag", out.rewardFlag, error, where) &&
-       ReadText(obj, "advertiser", out.texts.advertiser, error, where) &&
-       ReadText(obj, "socialContext", out.texts.socialContext, error, where) &&
-       ReadText(obj, "body", out.texts.body, error, where) &&
-       ReadText(obj, "sponsored", out.texts.sponsored, error, where) &&
-       ReadText(obj, "callToAction", out.texts.callToAction, error, where);
-  if (!ok) return false;
-  if (auto it = obj.find("outcome"); it != obj.end()) {
-    const std::string text = it->is_string() ? it->get<std::string>() : std::string();
-    if (text == "finished") {
-      out.outcome = RewardedOutcome::Finished;
-    } else if (text == "skipped") {
-      out.outcome = RewardedOutcome::Skipped;
-    } else if (text == "failed") {
-      out.outcome = RewardedOutcome::Failed;
-    } else {
-      error = where + ".outcome is not \"finished\", \"skipped\" or \"failed\"";
-      return false;
-    }
-  }
-  // Out-of-range numbers are clamped rather than refused: a fill of 1.2 plainly means "always".
+// Out-of-range numbers are clamped rather than refused: a fill of 1.2 plainly means "always".
+FormatBehaviour Clamped(const FormatBehaviour& format) {
+  FormatBehaviour out = format;
   out.fill = std::clamp(out.fill, 0.0f, 1.0f);
   out.loadDelay = std::max(out.loadDelay, 0.0f);
   out.validFor = std::max(out.validFor, 0.0f);
   out.duration = std::max(out.duration, 0.0f);
+  return out;
+}
+
+bool ApplyKeys(const NetworkKeys& keys, NetworkBehaviour& out, std::string& error, const std::string& where) {
+  out.initDelay = std::max(keys.initDelay, 0.0f);
+  out.configurationFails = keys.configurationFails;
+  out.noContent = keys.noContent;
+  out.format(AdFormat::Banner) = Clamped(static_cast<const FormatBehaviour&>(keys.banner));
+  out.format(AdFormat::Interstitial) = Clamped(static_cast<const FormatBehaviour&>(keys.interstitial));
+  FormatBehaviour& rewarded = out.format(AdFormat::Rewarded);
+  rewarded = Clamped(static_cast<const FormatBehaviour&>(keys.rewarded));
+  if (keys.rewarded.outcomeName) {
+    const std::string& text = *keys.rewarded.outcomeName;
+    if (text == "finished") {
+      rewarded.outcome = RewardedOutcome::Finished;
+    } else if (text == "skipped") {
+      rewarded.outcome = RewardedOutcome::Skipped;
+    } else if (text == "failed") {
+      rewarded.outcome = RewardedOutcome::Failed;
+    } else {
+      error = where + ".rewarded.outcome is not \"finished\", \"skipped\" or \"failed\"";
+      return false;
+    }
+  }
+  FormatBehaviour& native = out.format(AdFormat::Native);
+  native = Clamped(static_cast<const FormatBehaviour&>(keys.native));
+  native.texts = static_cast<const NativeTexts&>(keys.native);
   return true;
 }
 
-bool ParseNetwork(const Json& obj, NetworkBehaviour& out, std::string& error, const std::string& where) {
-  if (!CheckKeys(obj, {"initDelay", "configurationFails", "noContent", "banner", "interstitial", "rewarded", "native"},
-                 error, where)) {
-    return false;
-  }
-  if (!ReadNumber(obj, "initDelay", out.initDelay, error, where) ||
-      !ReadBool(obj, "configurationFails", out.configurationFails, error, where) ||
-      !ReadBool(obj, "noContent", out.noContent, error, where)) {
-    return false;
-  }
-  out.initDelay = std::max(out.initDelay, 0.0f);
-  for (int f = 0; f < kFormatCount; ++f) {
-    auto it = obj.find(kFormatKeys[f]);
-    if (it == obj.end()) continue;
-    if (!ParseFormat(*it, static_cast<AdFormat>(f), out.formats[f], error, where + "." + kFormatKeys[f])) return false;
-  }
-  return true;
+// "defaults.banner.loadDelay does not fit a 32-bit float", "config has an unknown key \"sead\"".
+std::string Describe(const engine::json::ReadResult& result, const std::string& where) {
+  const std::string place = result.key.empty() ? where : where.empty() ? result.key : where + "." + result.key;
+  const bool unknown = result.status == engine::json::ReadResult::Status::UnknownKey;
+  return (place.empty() ? std::string("config") : place) + (unknown ? " has an " : " ") + result.reason;
 }
 
 }  // namespace
 
-const char* ToString(Network network) {
-  const int i = static_cast<int>(network);
-  return i >= 0 && i < kNetworkCount ? kNetworkNames[i] : "";
-}
+std::string ToString(Network network) { return engine::NameIn(kNetworkNames, network); }
 
 const char* DisplayName(Network network) {
   const int i = static_cast<int>(network);
   return i >= 0 && i < kNetworkCount ? kDisplayNames[i] : "";
 }
 
-std::optional<Network> NetworkFromString(const std::string& name) {
-  for (int i = 0; i < kNetworkCount; ++i) {
-    if (name == kNetworkNames[i]) return static_cast<Network>(i);
-  }
-  return std::nullopt;
-}
+std::optional<Network> NetworkFromString(const std::string& name) { return engine::ValueIn(kNetworkNames, name); }
 
-const char* ToString(AdFormat format) {
-  switch (format) {
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::Rewarded: return "Rewarded";
-    case AdFormat::Native: return "Native";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<AdFormat>, 4> kAdFormatNames{{
+    {AdFormat::Banner, "Banner"},
+    {AdFormat::Interstitial, "Interstitial"},
+    {AdFormat::Rewarded, "Rewarded"},
+    {AdFormat::Native, "Native"},
+}};
 
-const char* ToString(RewardedOutcome outcome) {
-  switch (outcome) {
-    case RewardedOutcome::Finished: return "Finished";
-    case RewardedOutcome::Skipped: return "Skipped";
-    case RewardedOutcome::Failed: return "Failed";
-  }
-  return "";
-}
+std::string ToString(AdFormat format) { return engine::NameIn(kAdFormatNames, format); }
+
+constexpr std::array<engine::EnumMember<RewardedOutcome>, 3> kRewardedOutcomeNames{{
+    {RewardedOutcome::Finished, "Finished"},
+    {RewardedOutcome::Skipped, "Skipped"},
+    {RewardedOutcome::Failed, "Failed"},
+}};
+
+std::string ToString(RewardedOutcome outcome) { return engine::NameIn(kRewardedOutcomeNames, outcome); }
 
 SimConfig DefaultConfig() { return SimConfig{}; }
 
 std::optional<SimConfig> ParseConfig(const nlohmann::ordered_json& json, std::string& error) {
-  if (!CheckKeys(json, {"seed", "defaults", "networks"}, error, "config")) return std::nullopt;
+  const NetworkBehaviour builtIn;
+  ConfigKeys keys{nullptr, KeysOf(builtIn), nullptr};
+  if (const auto read = engine::json::FromJsonOverwrite(json, keys, engine::json::UnknownKeys::Refuse); !read.ok()) {
+    error = Describe(read, "");
+    return std::nullopt;
+  }
   SimConfig config;
-  if (auto it = json.find("seed"); it != json.end()) {
-    if (!it->is_number_integer()) {
+  if (!keys.seed.is_null()) {
+    if (!keys.seed.is_number_integer()) {
       error = "config.seed is not a whole number";
       return std::nullopt;
     }
-    config.seed = it->is_number_unsigned() ? it->get<std::uint64_t>()
-                                           : static_cast<std::uint64_t>(it->get<std::int64_t>());
+    config.seed = keys.seed.is_number_unsigned() ? keys.seed.get<std::uint64_t>()
+                                                 : static_cast<std::uint64_t>(keys.seed.get<std::int64_t>());
   }
   NetworkBehaviour defaults;
-  if (auto it = json.find("defaults"); it != json.end()) {
-    if (!ParseNetwork(*it, defaults, error, "defaults")) return std::nullopt;
-  }
+  if (!ApplyKeys(keys.defaults, defaults, error, "defaults")) return std::nullopt;
   config.networks.fill(defaults);
-  if (auto it = json.find("networks"); it != json.end()) {
-    if (!it->is_object()) {
+  if (!keys.networks.is_null()) {
+    if (!keys.networks.is_object()) {
       error = "networks is not an object";
       return std::nullopt;
     }
-    for (auto n = it->begin(); n != it->end(); ++n) {
+    for (auto n = keys.networks.begin(); n != keys.networks.end(); ++n) {
       const auto network = NetworkFromString(n.key());
       if (!network) {
         error = "networks has an unknown network \"" + n.key() + "\"";
         return std::nullopt;
       }
-      if (!ParseNetwork(n.value(), config.network(*network), error, "networks." + n.key())) return std::nullopt;
+      const std::string where = "networks." + n.key();
+      NetworkKeys overlay = keys.defaults;
+      const auto read = engine::json::FromJsonOverwrite(n.value(), overlay, engine::json::UnknownKeys::Refuse);
+      if (!read.ok()) {
+        error = Describe(read, where);
+        return std::nullopt;
+      }
+      if (!ApplyKeys(overlay, config.network(*network), error, where)) return std::nullopt;
     }
   }
   return config;
@@ -217,10 +202,8 @@ std::optional<SimConfig> ParseConfig(const nlohmann::ordered_json& json, std::st
 namespace detail {
 
 SimState& State() {
-  static SimState state = [] {
-    engine::ResetRegistry::Add("platform.ads.Sim", [] { State().Reset(); });
-    return SimState{};
-  }();
+  static SimState state;
+  static const engine::ResetHook reset("platform.ads.Sim", [] { state.Reset(); });
   return state;
 }
 
@@ -245,14 +228,14 @@ std::optional<SimConfig> ReadConfigText(const std::optional<std::string>& text, 
     problem = "cannot read " + source;
     return std::nullopt;
   }
-  try {
-    const auto json = nlohmann::ordered_json::parse(*text);
-    std::string error;
-    if (auto parsed = ParseConfig(json, error)) return parsed;
-    problem = source + " is invalid (" + error + ")";
-  } catch (const nlohmann::json::exception&) {
+  nlohmann::ordered_json json;
+  if (!engine::json::Parse(*text, json).ok()) {
     problem = source + " is not valid JSON";
+    return std::nullopt;
   }
+  std::string error;
+  if (auto parsed = ParseConfig(json, error)) return parsed;
+  problem = source + " is invalid (" + error + ")";
   return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ enum class Network : std::int32_t {
   Vungle = 7,
 };
 inline constexpr int kNetworkCount = 8;
-const char* ToString(Network network);
+std::string ToString(Network network);
 const char* DisplayName(Network network);  // what the on-screen ad shows
 std::optional<Network> NetworkFromString(const std::string& name);
 
@@ -51,7 +51,7 @@ enum class AdFormat : std::int32_t {
   Native = 3,
 };
 inline constexpr int kFormatCount = 4;
-const char* ToString(AdFormat format);
+std::string ToString(AdFormat format);
 
 // How a shown rewarded video ends.
 enum class RewardedOutcome : std::int32_t {
@@ -59,7 +59,7 @@ enum class RewardedOutcome : std::int32_t {
   Skipped = 1,   // closed early by the player
   Failed = 2,    // could not play: nothing comes on screen
 };
-const char* ToString(RewardedOutcome outcome);
+std::string ToString(RewardedOutcome outcome);
 
 // The texts a native ad supplies to the game's own view.
 struct NativeTexts {

@@ -291,6 +291,42 @@ TEST(JsonRecordRead, TopLevelArrayOfRecords) {
   EXPECT_EQ(items.size(), 2u);
 }
 
+// Hand-written files read strictly: a misspelt key, at any depth, fails the read by name and changes
+// nothing; the same text read leniently just skips it.
+TEST(JsonRecordRead, StrictReadRefusesAnUnknownKeyByName) {
+  using engine::json::UnknownKeys;
+  const SaveData before;
+  struct Case {
+    const char* json;
+    const char* key;     // the record holding the unknown key
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"Level": 9, "Levle": 9})", "", "unknown key \"Levle\""},
+      {R"({"settings": {"volume": 1.0, "volum": 1.0}})", "settings", "unknown key \"volum\""},
+      {R"({"PlayersData": [{"name": "A"}, {"isUnlocked": true, "unlocked": true}]})", "PlayersData[1]",
+       "unknown key \"unlocked\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    SaveData strict;
+    const ReadResult refused = engine::json::FromJsonOverwrite(std::string(c.json), strict, UnknownKeys::Refuse);
+    EXPECT_EQ(refused.status, Status::UnknownKey);
+    EXPECT_EQ(refused.key, c.key);
+    EXPECT_EQ(refused.reason, c.reason);
+    EXPECT_THAT(refused.error, testing::HasSubstr(c.reason));
+    EXPECT_EQ(strict, before);
+
+    SaveData lenient;
+    EXPECT_TRUE(engine::json::FromJsonOverwrite(std::string(c.json), lenient).ok());
+  }
+  SaveData known;
+  EXPECT_TRUE(engine::json::FromJsonOverwrite(std::string(R"({"Level": 9, "settings": {"mode": 0}})"), known,
+                                              UnknownKeys::Refuse)
+                  .ok());
+  EXPECT_EQ(known.Level, 9);
+}
+
 TEST(JsonRecordRead, ParseKeepsTreeOnFailure) {
   nlohmann::ordered_json tree = {{"kept", true}};
   EXPECT_EQ(engine::json::Parse("{oops", tree).status, Status::Malformed);
