@@ -4,7 +4,15 @@
 
 #include "crosspromo/lumora_ads.h"
 #include "engine/game_object.h"
-#include "engine/reset_registry.h"
+#include "framework/persistent_instance.h"
+#include "mediation/adapters/cw_ad_colony.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_facebook_ads.h"
+#include "mediation/adapters/cw_in_mobi.h"
+#include "mediation/adapters/cw_iron_source.h"
+#include "mediation/adapters/cw_leadbolt.h"
+#include "mediation/adapters/cw_vungle.h"
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "mediation/analytics/cw_game_analytics.h"
 #include "mediation/cw_settings.h"
 #include "mediation/privacy/cw_privacy_consent.h"
@@ -48,17 +56,11 @@ Coinwell* Coinwell::Instance() { return g_instance.get(); }
 
 void Coinwell::Awake() {
   // The first mediator wins for the whole run; a later one removes its own object at creation.
-  if (g_instance) {
-    engine::Destroy(gameObject());
-    return;
-  }
-  engine::ResetRegistry::Add("Coinwell.Instance", [] { g_instance.reset(); });
-  g_instance = this;
-  engine::DontDestroyOnLoad(gameObject());
+  (void)Forgeline::ClaimPersistentInstance(g_instance, this, "mediation.Coinwell");
 }
 
 void Coinwell::OnDestroy() {
-  if (g_instance.get() == this) g_instance.reset();
+  Forgeline::ReleasePersistentInstance(g_instance, this);
 }
 
 void Coinwell::Init() {

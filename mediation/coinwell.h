@@ -35,14 +35,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "mediation/ad_sequences.h"
-#include "mediation/adapters/cw_ad_colony.h"
-#include "mediation/adapters/cw_app_lovin.h"
-#include "mediation/adapters/cw_facebook_ads.h"
-#include "mediation/adapters/cw_in_mobi.h"
-#include "mediation/adapters/cw_iron_source.h"
-#include "mediation/adapters/cw_leadbolt.h"
-#include "mediation/adapters/cw_vungle.h"
-#include "mediation/adapters/cw_zentro_ads.h"
+#include "mediation/adapters/network_adapter.h"
 #include "mediation/analytics_contract.h"
 #include "mediation/cross_promo_contract.h"
 #include "mediation/privacy_contract.h"
@@ -50,6 +43,17 @@
 #include "project/shared_enums.h"
 
 namespace LumoraInteractive::Coinwell {
+
+// The adapters (mediation/adapters/cw_*.h), held here only by reference; their headers bring the
+// simulated SDKs, which the mediator's users never need.
+class CW_AdColony;
+class CW_AppLovin;
+class CW_FacebookAds;
+class CW_InMobi;
+class CW_IronSource;
+class CW_Leadbolt;
+class CW_Vungle;
+class CW_ZentroAds;
 
 using ::LumoraInteractive::Shared::AdTypes;
 using ::LumoraInteractive::Shared::PlacementNames;
@@ -157,6 +161,7 @@ class Coinwell : public engine::Component {
   void AddMissingPlacements();  // after the sequence lists were replaced
 
   [[nodiscard]] IBanner* BannerAdapter(BannerAdSequence::AdvertType network) const;
+  void HideEveryBanner();
   [[nodiscard]] IInterstitial* InterstitialAdapter(InterstitialAdSequence::AdvertType network) const;
   [[nodiscard]] IRewardedVideo* RewardedAdapter(RewardedAdSequence::AdvertType network) const;
   [[nodiscard]] INativeAd* NativeAdapter(NativeAdSequence::AdvertType network) const;

@@ -4,6 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "mediation/adapters/cw_ad_colony.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_facebook_ads.h"
+#include "mediation/adapters/cw_in_mobi.h"
+#include "mediation/adapters/cw_iron_source.h"
+#include "mediation/adapters/cw_leadbolt.h"
+#include "mediation/adapters/cw_vungle.h"
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
 #include "platform/ads/ad_display.h"
@@ -254,24 +262,24 @@ bool Coinwell::IsRewardedVideoAvailable(PlacementNames Placement) {
 
 // ---- hiding ---------------------------------------------------------------------------------------
 
-namespace {
-void HideEach(std::initializer_list<IBanner*> adapters) {
-  for (IBanner* adapter : adapters) {
-    if (adapter != nullptr) adapter->HideBanner();
+// Every adapter that serves banners, found through BannerAdapter so the list of banner networks is kept
+// in one place.
+void Coinwell::HideEveryBanner() {
+  for (const auto& member : Shared::EnumNames<BannerAdSequence::AdvertType>::members) {
+    if (IBanner* adapter = BannerAdapter(member.value)) adapter->HideBanner();
   }
 }
-}  // namespace
 
 void Coinwell::HideBanner() {
   SharedUtils::ShowWarning_CW("Hiding All Banner.");
   bannerOnScreen_.reset();
-  HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
+  HideEveryBanner();
 }
 
 void Coinwell::DestroyBanner() {
   SharedUtils::ShowWarning_CW("Destroying All Banner.");
   bannerOnScreen_.reset();
-  HideEach({_AppLovin.get(), _FacebookAds.get(), _InMobi.get(), _Ironsource.get()});
+  HideEveryBanner();
 }
 
 void Coinwell::HideBanner(PlacementNames Placement) {

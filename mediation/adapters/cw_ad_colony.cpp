@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -12,8 +13,6 @@ namespace {
 
 namespace ac = platform::ads::adcolony;
 using ::LumoraInteractive::Shared::SharedUtils;
-
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
 static_assert(CW_AdColony::kTestAppId.size() == 25);
 static_assert(CW_AdColony::kTestInterstitialZone.size() == 24);
@@ -24,14 +23,9 @@ static_assert(CW_AdColony::kTestRewardedZone.size() == 24);
 // The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
 
 void CW_AdColony::InitializeNetwork(std::optional<AdColonyIDs> IDs) {
-  Say("Setting up AdColony !");
-  if (SharedUtils::TestAds) {
-    AdIDs = AdColonyIDs(std::string(kTestAppId), std::string(kTestInterstitialZone), std::string(kTestRewardedZone));
-  } else if (IDs) {
-    AdIDs = std::move(*IDs);
-  } else {
-    AdIDs = AdColonyIDs{};
-    Say("No ids for AdColony on this store !");
+  if (!AdoptIds("AdColony", std::move(IDs), AdIDs,
+                std::optional<AdColonyIDs>(std::in_place, std::string(kTestAppId), std::string(kTestInterstitialZone),
+                                           std::string(kTestRewardedZone)))) {
     return;
   }
   SubscribeOnce();
@@ -64,12 +58,12 @@ void CW_AdColony::SubscribeOnce() {
 
 void CW_AdColony::OnConfigurationCompleted(const std::vector<ac::Zone>& zones) {
   if (zones.empty()) {
-    Say("AdColony Configuration Failed !");
+    AdapterLog("AdColony Configuration Failed !");
     isConfigured = false;
     configureGate_.Failed();
     return;
   }
-  Say("AdColony Configured !");
+  AdapterLog("AdColony Configured !");
   isConfigured = true;
   configureGate_.Succeeded();
   RequestInterstitial();
@@ -79,16 +73,13 @@ void CW_AdColony::OnConfigurationCompleted(const std::vector<ac::Zone>& zones) {
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_AdColony::RequestInterstitial() {
-  if (AdIDs.InterstitalZoneID.empty()) {
-    Say("AdColony Interstitial Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.InterstitalZoneID, "AdColony", "Interstitial")) return;
   if (!isConfigured) {
     ConfigureAgain();
     return;
   }
   if (!interstitialGate_.Begin()) return;
-  Say("Requesting AdColony Interstitial.");
+  AdapterLog("Requesting AdColony Interstitial.");
   if (!interstitialHandlerOn_) {
     interstitialHandlerOn_ = true;
     ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnInterstitialLoaded);
@@ -98,9 +89,9 @@ void CW_AdColony::RequestInterstitial() {
 }
 
 void CW_AdColony::OnInterstitialLoaded(const Ad& ad) {
-  Say("AdColony.Ads.OnRequestInterstitial called" + ad.zoneId);
+  AdapterLog("AdColony.Ads.OnRequestInterstitial called" + ad.zoneId);
   if (ad.zoneId != AdIDs.InterstitalZoneID) return;
-  Say("AdColony : Interstitial Ad Loaded.");
+  AdapterLog("AdColony : Interstitial Ad Loaded.");
   interstitialGate_.Succeeded();
   InterstitalAd = ad;
   interstitialHandlerOn_ = false;
@@ -119,23 +110,20 @@ bool CW_AdColony::ShowInterstitial() {
     RequestInterstitial();
     return false;
   }
-  Say("Displaying AdColony Interstitial.");
+  AdapterLog("Displaying AdColony Interstitial.");
   return true;
 }
 
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_AdColony::RequestRewardedVideo() {
-  if (AdIDs.RewardedZoneID.empty()) {
-    Say("AdColony Rewarded Video Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.RewardedZoneID, "AdColony", "Rewarded Video")) return;
   if (!isConfigured) {
     ConfigureAgain();
     return;
   }
   if (!rewardedGate_.Begin()) return;
-  Say("Requesting AdColony Rewarded Video.");
+  AdapterLog("Requesting AdColony Rewarded Video.");
   if (!rewardedHandlerOn_) {
     rewardedHandlerOn_ = true;
     ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
@@ -145,9 +133,9 @@ void CW_AdColony::RequestRewardedVideo() {
 }
 
 void CW_AdColony::OnRewardedVideoLoaded(const Ad& ad) {
-  Say("AdColony.Ads.OnRequestRewardedVideo called" + ad.zoneId);
+  AdapterLog("AdColony.Ads.OnRequestRewardedVideo called" + ad.zoneId);
   if (ad.zoneId != AdIDs.RewardedZoneID) return;
-  Say("AdColony : Rewarded Video Loaded.");
+  AdapterLog("AdColony : Rewarded Video Loaded.");
   rewardedGate_.Succeeded();
   RewardedVideo = ad;
   rewardedHandlerOn_ = false;
@@ -173,19 +161,19 @@ bool CW_AdColony::ShowRewardedVideo(PlacementNames Placement) {
   // A played video can never show again, and only a granted reward asks for the next one: kept, it
   // would answer every later ready test after a skipped or failed video, with nothing to show.
   RewardedVideo.reset();
-  Say("Displaying AdColony Rewarded Video.");
+  AdapterLog("Displaying AdColony Rewarded Video.");
   return true;
 }
 
 // ---- what happens to shown and waiting ads --------------------------------------------------------
 
 void CW_AdColony::OnOpened(const Ad& ad) {
-  Say("AdColony.Ads.OnOpened called");
+  AdapterLog("AdColony.Ads.OnOpened called");
   if (ad.zoneId == AdIDs.InterstitalZoneID) RequestInterstitial();
 }
 
 void CW_AdColony::OnExpiring(const Ad& ad) {
-  Say("AdColony.Ads.OnExpiring called");
+  AdapterLog("AdColony.Ads.OnExpiring called");
   if (ad.zoneId == AdIDs.InterstitalZoneID) {
     RequestInterstitial();
   } else if (ad.zoneId == AdIDs.RewardedZoneID) {
@@ -196,8 +184,8 @@ void CW_AdColony::OnExpiring(const Ad& ad) {
 
 void CW_AdColony::OnRewardGranted(const std::string& /*zoneId*/, bool /*success*/, const std::string& /*name*/,
                                   int /*amount*/) {
-  Say("AdColony: Rewarded Video was completed.");
-  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  AdapterLog("AdColony: Rewarded Video was completed.");
+  ReportRewardedVideoCompleted(*this, rewardPlacement);
   RequestRewardedVideo();
 }
 

@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "engine/game_object.h"
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
 #include "mediation/cw_settings.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -14,18 +15,10 @@ namespace {
 namespace al = platform::ads::applovin;
 using ::LumoraInteractive::Shared::SharedUtils;
 
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
 }  // namespace
 
 void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) {
-  Say("Setting up AppLovin !");
-  if (!IDs) {
-    Say("No ids for AppLovin on this store !");
-    return;
-  }
-  AdIDs = std::move(*IDs);
+  if (!AdoptIds("AppLovin", std::move(IDs), AdIDs)) return;
   started_ = true;
   SetBannerSizeAndPosition();
   al::AppLovin::SetTestAdsEnabled(TrueFalse(SharedUtils::TestAds));
@@ -48,7 +41,7 @@ void CW_AppLovin::SetBannerSizeAndPosition() {
 
 void CW_AppLovin::RequestBanner() {
   if (!started_ || !bannerGate_.Begin()) return;
-  Say("Requesting AppLovin Banner.");
+  AdapterLog("Requesting AppLovin Banner.");
   isBannerLoaded = false;
   // The SDK only loads a banner by showing one; the loaded event takes it off the screen again.
   al::AppLovin::ShowAd(al::kPositionCenter, bannerPosition);
@@ -59,12 +52,12 @@ bool CW_AppLovin::IsBannerAvailable() { return isBannerLoaded; }
 bool CW_AppLovin::ShowBanner() {
   if (!isBannerLoaded) return false;
   al::AppLovin::ShowAd(al::kPositionCenter, bannerPosition);
-  Say("Displaying AppLovin Banner.");
+  AdapterLog("Displaying AppLovin Banner.");
   return true;
 }
 
 void CW_AppLovin::HideBanner() {
-  Say("AppLovin Banner Hidden.");
+  AdapterLog("AppLovin Banner Hidden.");
   al::AppLovin::HideAd();
 }
 
@@ -72,7 +65,7 @@ void CW_AppLovin::HideBanner() {
 
 void CW_AppLovin::RequestInterstitial() {
   if (!started_ || !interstitialGate_.Begin()) return;
-  Say("Requesting AppLovin Interstitial.");
+  AdapterLog("Requesting AppLovin Interstitial.");
   al::AppLovin::InitializeSdk();
 }
 
@@ -87,7 +80,7 @@ bool CW_AppLovin::IsInterstitialAvailable() {
 
 bool CW_AppLovin::ShowInterstitial() {
   if (!al::AppLovin::HasPreloadedInterstitial()) return false;
-  Say("Displaying AppLovin Interstitial.");
+  AdapterLog("Displaying AppLovin Interstitial.");
   al::AppLovin::ShowInterstitial();
   return true;
 }
@@ -96,7 +89,7 @@ bool CW_AppLovin::ShowInterstitial() {
 
 void CW_AppLovin::RequestRewardedVideo() {
   if (!started_ || !rewardedGate_.Begin()) return;
-  Say("Requesting AppLovin Rewarded Video.");
+  AdapterLog("Requesting AppLovin Rewarded Video.");
   al::AppLovin::LoadRewardedInterstitial();
 }
 
@@ -112,7 +105,7 @@ bool CW_AppLovin::IsRewardedVideoAvailable() {
 bool CW_AppLovin::ShowRewardedVideo(PlacementNames Placement) {
   if (!al::AppLovin::IsIncentInterstitialReady()) return false;
   rewardPlacement = Placement;
-  Say("Displaying AppLovin Rewarded Video.");
+  AdapterLog("Displaying AppLovin Rewarded Video.");
   al::AppLovin::ShowRewardedInterstitial();
   return true;
 }
@@ -127,19 +120,19 @@ void CW_AppLovin::onAppLovinEventReceived(std::string ev) {
     isBannerLoaded = true;
     bannerGate_.Succeeded();
     al::AppLovin::HideAd();
-    Say("Applovin: Banner Ad Loaded.");
+    AdapterLog("Applovin: Banner Ad Loaded.");
   } else if (has("LOADBANNERFAILED")) {
     bannerGate_.Failed();
-    Say("Applovin: Banner Ad Load Failed.");
+    AdapterLog("Applovin: Banner Ad Load Failed.");
   } else if (has("HIDDENINTER")) {
     RequestInterstitial();
-    Say("Applovin: Interstitial Ad Hidden.");
+    AdapterLog("Applovin: Interstitial Ad Hidden.");
   } else if (has("REWARDAPPROVEDINFO")) {
-    Say("Applovin: Rewarded Ad Shown.");
-    if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+    AdapterLog("Applovin: Rewarded Ad Shown.");
+    ReportRewardedVideoCompleted(*this, rewardPlacement);
   } else if (has("HIDDENREWARDED")) {
     RequestRewardedVideo();
-    Say("Applovin: Rewarded Ad Hidden.");
+    AdapterLog("Applovin: Rewarded Ad Hidden.");
   } else if (has("LOADINTERFAILED")) {
     interstitialGate_.Failed();
   } else if (has("LOADEDINTER")) {

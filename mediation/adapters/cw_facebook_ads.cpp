@@ -4,9 +4,10 @@
 
 #include "engine/game_object.h"
 #include "engine/resources.h"
+#include "mediation/adapters/adapter_support.h"
 #include "mediation/adapters/facebook_native_views.h"
-#include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -16,22 +17,15 @@ namespace fb = platform::ads::facebook;
 using ::LumoraInteractive::Shared::Orientation;
 using ::LumoraInteractive::Shared::SharedUtils;
 
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
-
 }  // namespace
 
 // The SDK calls back only while the handle is alive, and the handles live in this component, so the
 // notification handlers below may use `this`.
 
 void CW_FacebookAds::InitializeNetwork(std::optional<FacebookIDs> IDs) {
-  Say("Setting up Facebook Ads !");
-  if (SharedUtils::TestAds) {
-    AdIDs = FacebookIDs(kTestPlacementId, kTestPlacementId, kTestPlacementId, kTestPlacementId);
-  } else if (IDs) {
-    AdIDs = std::move(*IDs);
-  } else {
-    AdIDs = FacebookIDs{};
-    Say("No ids for Facebook Ads on this store !");
+  if (!AdoptIds("Facebook Ads", std::move(IDs), AdIDs,
+                std::optional<FacebookIDs>(std::in_place, kTestPlacementId, kTestPlacementId, kTestPlacementId,
+                                           kTestPlacementId))) {
     return;
   }
   SetBannerSizeAndPosition();
@@ -50,27 +44,24 @@ void CW_FacebookAds::SetBannerSizeAndPosition() {
 }
 
 void CW_FacebookAds::RequestBanner() {
-  if (AdIDs.BannerID.empty()) {
-    Say("Facebook Banner Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.BannerID, "Facebook", "Banner")) return;
   if (!bannerGate_.Begin()) return;
-  Say("Requesting Facebook Banner.");
+  AdapterLog("Requesting Facebook Banner.");
   isBannerLoaded = false;
   bannerAd = fb::AdView::Create(AdIDs.BannerID, bannerSize);
   bannerAd->Register(gameObject());
   bannerAd->onLoad = [this] {
     isBannerLoaded = true;
     bannerGate_.Succeeded();
-    Say("Loaded Facebook Banner.");
+    AdapterLog("Loaded Facebook Banner.");
   };
   bannerAd->onError = [this](const std::string& error) {
     isBannerLoaded = false;
     bannerGate_.Failed();
-    Say("Facebook Banner failed to load :" + error);
+    AdapterLog("Facebook Banner failed to load :" + error);
   };
-  bannerAd->onImpression = [] { Say("Facebook Banner impression logged."); };
-  bannerAd->onClick = [] { Say("Facebook Banner clicked."); };
+  bannerAd->onImpression = [] { AdapterLog("Facebook Banner impression logged."); };
+  bannerAd->onClick = [] { AdapterLog("Facebook Banner clicked."); };
   bannerAd->LoadAd();
 }
 
@@ -86,7 +77,7 @@ bool CW_FacebookAds::ShowBanner() {
     RequestBanner();
     return false;
   }
-  Say("Showing Facebook Banner.");
+  AdapterLog("Showing Facebook Banner.");
   // A loaded banner the network refuses (it has outlived its validity) would otherwise keep the flag
   // set and never show again: take a fresh one instead.
   if (!bannerAd->Show(bannerPosition)) {
@@ -99,7 +90,7 @@ bool CW_FacebookAds::ShowBanner() {
 
 void CW_FacebookAds::HideBanner() {
   if (!bannerAd) return;
-  Say("Facebook Banner Destroyed.");
+  AdapterLog("Facebook Banner Destroyed.");
   isBannerLoaded = false;
   bannerAd->Dispose();
   bannerAd.reset();
@@ -110,18 +101,15 @@ void CW_FacebookAds::HideBanner() {
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_FacebookAds::RequestInterstitial() {
-  if (AdIDs.InterstitalID.empty()) {
-    Say("Facebook Interstitial Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.InterstitalID, "Facebook", "Interstitial")) return;
   if (!interstitialGate_.Begin()) return;
-  Say("Requesting Facebook Interstitial.");
+  AdapterLog("Requesting Facebook Interstitial.");
   isInterstitialLoaded = false;
   const std::shared_ptr<fb::InterstitialAd> ad = fb::InterstitialAd::Create(AdIDs.InterstitalID);
   interstitialAd = ad;
   ad->Register(gameObject());
   ad->onLoad = [this] {
-    Say("Facebook Interstitial ad loaded.");
+    AdapterLog("Facebook Interstitial ad loaded.");
     isInterstitialLoaded = true;
     interstitialGate_.Succeeded();
   };
@@ -133,7 +121,7 @@ void CW_FacebookAds::RequestInterstitial() {
   // screen, and only when none was asked for yet is one requested now.
   const std::weak_ptr<fb::InterstitialAd> weak = ad;
   ad->onClose = [this, weak] {
-    Say("Facebook Interstitial ad did close.");
+    AdapterLog("Facebook Interstitial ad did close.");
     const std::shared_ptr<fb::InterstitialAd> closed = weak.lock();
     if (!closed) return;
     closed->Dispose();
@@ -156,7 +144,7 @@ bool CW_FacebookAds::ShowInterstitial() {
     RequestInterstitial();
     return false;
   }
-  Say("Displaying Facebook Interstitial.");
+  AdapterLog("Displaying Facebook Interstitial.");
   isInterstitialLoaded = false;
   if (!interstitialAd->Show()) {
     RequestInterstitial();
@@ -168,12 +156,9 @@ bool CW_FacebookAds::ShowInterstitial() {
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_FacebookAds::RequestRewardedVideo() {
-  if (AdIDs.RewardedVideoID.empty()) {
-    Say("Facebook Rewarded Video Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.RewardedVideoID, "Facebook", "Rewarded Video")) return;
   if (!rewardedGate_.Begin()) return;
-  Say("Requesting Facebook Rewarded Video.");
+  AdapterLog("Requesting Facebook Rewarded Video.");
   isRewardedVideoLoaded = false;
   const std::shared_ptr<fb::RewardedVideoAd> ad = fb::RewardedVideoAd::Create(AdIDs.RewardedVideoID);
   rewardedVideoAd = ad;
@@ -181,12 +166,12 @@ void CW_FacebookAds::RequestRewardedVideo() {
   ad->onLoad = [this] {
     isRewardedVideoLoaded = true;
     rewardedGate_.Succeeded();
-    Say("Facebook Rewarded Video Loaded.");
+    AdapterLog("Facebook Rewarded Video Loaded.");
   };
   // No fill, or a shown video that could not play: either way this handle has nothing more to give.
   const std::weak_ptr<fb::RewardedVideoAd> weak = ad;
   ad->onError = [this, weak](const std::string& /*error*/) {
-    Say("Facebook Rewarded Video failed to load.");
+    AdapterLog("Facebook Rewarded Video failed to load.");
     if (weak.lock() != rewardedVideoAd) return;
     isRewardedVideoLoaded = false;
     rewardedGate_.Failed();
@@ -196,11 +181,11 @@ void CW_FacebookAds::RequestRewardedVideo() {
 
 void CW_FacebookAds::OnRewardedClosed(const std::weak_ptr<fb::RewardedVideoAd>& weak, PlacementNames placement) {
   // The close is this network's only word on a shown video, and by its contract it is the completion.
-  Say("Facebook Rewarded Video Completed.");
+  AdapterLog("Facebook Rewarded Video Completed.");
   const std::shared_ptr<fb::RewardedVideoAd> closed = weak.lock();
   if (!closed) return;
   closed->Dispose();
-  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(placement);
+  ReportRewardedVideoCompleted(*this, placement);
   // A video that loaded while this one played stays ready.
   if (closed == rewardedVideoAd) {
     rewardedVideoAd.reset();
@@ -219,7 +204,7 @@ bool CW_FacebookAds::ShowRewardedVideo(PlacementNames Placement) {
     RequestRewardedVideo();
     return false;
   }
-  Say("Displaying Facebook Rewarded Video.");
+  AdapterLog("Displaying Facebook Rewarded Video.");
   isRewardedVideoLoaded = false;
   // Refused (outlived its validity): without a new request no rewarded video from this network could
   // ever play again. The placement is kept only for a video that really plays.
@@ -236,21 +221,18 @@ bool CW_FacebookAds::ShowRewardedVideo(PlacementNames Placement) {
 // ---- native ad ------------------------------------------------------------------------------------
 
 void CW_FacebookAds::RequestNativeAd() {
-  if (AdIDs.NativeAdID.empty()) {
-    Say("Facebook NativeAd Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.NativeAdID, "Facebook", "NativeAd")) return;
   if (!nativeGate_.Begin()) return;
-  Say("Requesting Facebook NativeAd.");
+  AdapterLog("Requesting Facebook NativeAd.");
   isNativeAdLoaded = false;
   nativeAd = fb::NativeAd::Create(AdIDs.NativeAdID);
   nativeAd->onLoad = [this] {
-    Say("Facebook Native Ad Loaded.");
+    AdapterLog("Facebook Native Ad Loaded.");
     isNativeAdLoaded = true;
     nativeGate_.Succeeded();
   };
   nativeAd->onError = [this](const std::string& error) {
-    Say("Facebook Native Ad failed to load: " + error);
+    AdapterLog("Facebook Native Ad failed to load: " + error);
     isNativeAdLoaded = false;
     nativeGate_.Failed();
   };
@@ -278,14 +260,14 @@ bool CW_FacebookAds::ShowNativeAd() {
   if (!IsNativeAdAvailable()) return false;
   CW_FacebookNative* view = NativeAd.get();
   if (view == nullptr) return false;
-  Say("Displaying Facebook NativeAd.");
+  AdapterLog("Displaying Facebook NativeAd.");
   view->ShowNativeAd(nativeAd);
   return true;
 }
 
 void CW_FacebookAds::HideNativeAd() {
   if (nativeAd) {
-    Say("Facebook NativeAd Destroyed.");
+    AdapterLog("Facebook NativeAd Destroyed.");
     nativeAd->Dispose();
     nativeAd.reset();
   }

@@ -5,17 +5,14 @@
 #include <string_view>
 #include <utility>
 
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
 #include "mediation/cw_settings.h"
-#include "project/shared_utils.h"
+#include "mediation/rewarded_completion.h"
 
 namespace LumoraInteractive::Coinwell {
 namespace {
 
 namespace im = platform::ads::inmobi;
-using ::LumoraInteractive::Shared::SharedUtils;
-
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
 }  // namespace
 
@@ -23,13 +20,7 @@ void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 // adapter (the SDK keeps a shown ad) calls nothing here.
 
 void CW_InMobi::InitializeNetwork(std::optional<InMobiIDs> IDs) {
-  Say("Setting up InMobi !");
-  if (!IDs) {
-    AdIDs = InMobiIDs{};
-    Say("No ids for InMobi on this store !");
-    return;
-  }
-  AdIDs = std::move(*IDs);
+  if (!AdoptIds("InMobi", std::move(IDs), AdIDs)) return;
   im::InMobiSdk::Init(AdIDs.AccountID);
   SetBannerSizeAndPosition();
   RequestInterstitial();
@@ -44,12 +35,9 @@ void CW_InMobi::SetBannerSizeAndPosition() {
 }
 
 void CW_InMobi::RequestBanner() {
-  if (AdIDs.BannerID.empty()) {
-    Say("InMobi Banner Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.BannerID, "InMobi", "Banner")) return;
   if (!bannerGate_.Begin()) return;
-  Say("Requesting InMobi Banner.");
+  AdapterLog("Requesting InMobi Banner.");
   bannerAd = im::Banner::Create(AdIDs.BannerID, kBannerWidth, kBannerHeight, bannerPosition);
   // Loaded hidden, like every other network's banner: it comes up when the mediator picks it, not
   // over another network's banner.
@@ -57,12 +45,12 @@ void CW_InMobi::RequestBanner() {
   bannerAd->onAdLoadSucceeded.Subscribe(
       [this] {
         bannerGate_.Succeeded();
-        Say("InMobi: Banner Ad Loaded.");
+        AdapterLog("InMobi: Banner Ad Loaded.");
       },
       this);
   bannerAd->onAdLoadFailed.Subscribe(
       [this](const std::string& error) {
-        Say("InMobi: Banner Ad Load Failed: " + error);
+        AdapterLog("InMobi: Banner Ad Load Failed: " + error);
         bannerGate_.Failed();
         RequestBanner();  // goes out once the pause after this failure is over
       },
@@ -82,13 +70,13 @@ bool CW_InMobi::ShowBanner() {
     RequestBanner();
     return false;
   }
-  Say("Displaying InMobi Banner.");
+  AdapterLog("Displaying InMobi Banner.");
   bannerAd->Show();
   return true;
 }
 
 void CW_InMobi::HideBanner() {
-  Say("InMobi Banner Destroyed.");
+  AdapterLog("InMobi Banner Destroyed.");
   if (bannerAd) {
     bannerAd->Destroy();
     bannerAd.reset();
@@ -99,23 +87,20 @@ void CW_InMobi::HideBanner() {
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_InMobi::RequestInterstitial() {
-  if (AdIDs.InterstitalID.empty()) {
-    Say("InMobi Interstitial Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.InterstitalID, "InMobi", "Interstitial")) return;
   if (!interstitialGate_.Begin()) return;
-  Say("Requesting InMobi Interstitial.");
+  AdapterLog("Requesting InMobi Interstitial.");
   interstitialAd = im::InterstitialAd::Create(AdIDs.InterstitalID);
   interstitialAd->onAdLoadSucceeded.Subscribe(
       [this] {
         interstitialGate_.Succeeded();
-        Say("InMobi: Interstitial Ad Loaded.");
+        AdapterLog("InMobi: Interstitial Ad Loaded.");
       },
       this);
   interstitialAd->onAdLoadFailed.Subscribe([this](const std::string& /*error*/) { interstitialGate_.Failed(); }, this);
   interstitialAd->onAdDisplayed.Subscribe(
       [this] {
-        Say("InMobi: Interstitial Ad Displayed.");
+        AdapterLog("InMobi: Interstitial Ad Displayed.");
         RequestInterstitial();
       },
       this);
@@ -130,7 +115,7 @@ bool CW_InMobi::IsInterstitialAvailable() {
 
 bool CW_InMobi::ShowInterstitial() {
   if (!IsInterstitialAvailable()) return false;
-  Say("Displaying InMobi Interstitial.");
+  AdapterLog("Displaying InMobi Interstitial.");
   interstitialAd->Show();
   return true;
 }
@@ -138,24 +123,21 @@ bool CW_InMobi::ShowInterstitial() {
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_InMobi::RequestRewardedVideo() {
-  if (AdIDs.RewardedVideoID.empty()) {
-    Say("InMobi Rewarded Video Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.RewardedVideoID, "InMobi", "Rewarded Video")) return;
   if (!rewardedGate_.Begin()) return;
-  Say("Requesting InMobi Rewarded Video.");
+  AdapterLog("Requesting InMobi Rewarded Video.");
   rewardedVideoAd = im::RewardedAd::Create(AdIDs.RewardedVideoID);
   rewardedVideoAd->onAdLoadSucceeded.Subscribe(
       [this] {
         rewardedGate_.Succeeded();
-        Say("InMobi: Rewarded Video Loaded.");
+        AdapterLog("InMobi: Rewarded Video Loaded.");
       },
       this);
   rewardedVideoAd->onAdLoadFailed.Subscribe([this](const std::string& /*error*/) { rewardedGate_.Failed(); }, this);
   rewardedVideoAd->onAdRewardActionCompleted.Subscribe(
       [this](const std::map<std::string, std::string>& /*rewards*/) {
-        Say("InMobi: Rewarded Ad Shown.");
-        if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+        AdapterLog("InMobi: Rewarded Ad Shown.");
+        ReportRewardedVideoCompleted(*this, rewardPlacement);
         RequestRewardedVideo();
       },
       this);
@@ -170,7 +152,7 @@ bool CW_InMobi::IsRewardedVideoAvailable() {
 
 bool CW_InMobi::ShowRewardedVideo(PlacementNames Placement) {
   if (!IsRewardedVideoAvailable()) return false;
-  Say("Displaying InMobi Rewarded Video.");
+  AdapterLog("Displaying InMobi Rewarded Video.");
   rewardPlacement = Placement;
   rewardedVideoAd->Show();
   return true;

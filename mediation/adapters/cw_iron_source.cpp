@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "engine/resources.h"
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
 #include "mediation/cw_settings.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -13,8 +14,6 @@ namespace {
 
 namespace is = platform::ads::ironsource;
 using ::LumoraInteractive::Shared::SharedUtils;
-
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
 static_assert(std::string_view(CW_IronSource::kEventListenerResource) == is::kEventListenerResource,
               "the adapter instantiates the listener the SDK registers");
@@ -24,12 +23,7 @@ static_assert(std::string_view(CW_IronSource::kEventListenerResource) == is::kEv
 // The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
 
 void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) {
-  Say("Setting up IronSource !");
-  if (!IDs) {
-    Say("No ids for IronSource on this store !");
-    return;
-  }
-  AdIDs = std::move(*IDs);
+  if (!AdoptIds("IronSource", std::move(IDs), AdIDs)) return;
   // Subscriptions are for the adapter's life; a second set-up must not double them.
   const bool firstStart = !started_;
   started_ = true;
@@ -66,13 +60,13 @@ void CW_IronSource::SetBannerSizeAndPosition() {
 
 void CW_IronSource::RequestBanner() {
   if (!started_ || !bannerGate_.Begin()) return;
-  Say("Requesting IronSource Banner.");
+  AdapterLog("Requesting IronSource Banner.");
   isBannerLoaded = false;
   is::IronSource::LoadBanner(bannerSize, bannerPosition);
 }
 
 void CW_IronSource::OnBannerLoaded() {
-  Say("IronSource: Banner Loaded.");
+  AdapterLog("IronSource: Banner Loaded.");
   isBannerLoaded = true;
   bannerGate_.Succeeded();
   is::IronSource::HideBanner();
@@ -80,7 +74,7 @@ void CW_IronSource::OnBannerLoaded() {
 
 void CW_IronSource::OnBannerLoadFailed(const is::IronSourceError& error) {
   bannerGate_.Failed();
-  Say("IronSource: Banner Failed to load: " + error.ToString());
+  AdapterLog("IronSource: Banner Failed to load: " + error.ToString());
 }
 
 bool CW_IronSource::IsBannerAvailable() {
@@ -94,13 +88,13 @@ bool CW_IronSource::ShowBanner() {
     RequestBanner();
     return false;
   }
-  Say("Showing IronSource Banner.");
+  AdapterLog("Showing IronSource Banner.");
   is::IronSource::DisplayBanner();
   return true;
 }
 
 void CW_IronSource::HideBanner() {
-  Say("Destroying IronSource Banner.");
+  AdapterLog("Destroying IronSource Banner.");
   is::IronSource::DestroyBanner();
   bannerGate_.Dropped();  // a load the destroyed banner still waited for is over
   RequestBanner();
@@ -111,12 +105,12 @@ void CW_IronSource::HideBanner() {
 void CW_IronSource::RequestInterstitial() {
   if (!started_ || !interstitialGate_.Begin()) return;
   isInterstitialLoaded = false;
-  Say("Requesting IronSource Interstitial.");
+  AdapterLog("Requesting IronSource Interstitial.");
   is::IronSource::LoadInterstitial();
 }
 
 void CW_IronSource::OnInterstitialReady() {
-  Say("IronSource: Interstitial Loaded.");
+  AdapterLog("IronSource: Interstitial Loaded.");
   isInterstitialLoaded = true;
   interstitialGate_.Succeeded();
 }
@@ -139,7 +133,7 @@ bool CW_IronSource::ShowInterstitial() {
     return false;
   }
   if (!is::IronSource::IsInterstitialReady()) return false;  // the shown one is still on screen
-  Say("Showing IronSource Interstitial.");
+  AdapterLog("Showing IronSource Interstitial.");
   is::IronSource::ShowInterstitial();
   return true;
 }
@@ -148,7 +142,7 @@ bool CW_IronSource::ShowInterstitial() {
 
 void CW_IronSource::RequestRewardedVideo() {
   if (!started_) return;
-  Say("Requesting IronSource Rewarded Video.");
+  AdapterLog("Requesting IronSource Rewarded Video.");
 }
 
 bool CW_IronSource::IsRewardedVideoAvailable() {
@@ -159,7 +153,7 @@ bool CW_IronSource::IsRewardedVideoAvailable() {
 
 bool CW_IronSource::ShowRewardedVideo(PlacementNames Placement) {
   if (!is::IronSource::IsRewardedVideoAvailable()) return false;
-  Say("Showing IronSource Rewarded Video.");
+  AdapterLog("Showing IronSource Rewarded Video.");
   rewardPlacement = Placement;
   is::IronSource::ShowRewardedVideo();
   return true;
@@ -170,8 +164,8 @@ void CW_IronSource::OnRewardedAvailabilityChanged(bool /*available*/) {
 }
 
 void CW_IronSource::OnRewarded(const is::IronSourcePlacement& /*placement*/) {
-  Say("IronSource: Rewarded Video was completed.");
-  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  AdapterLog("IronSource: Rewarded Video was completed.");
+  ReportRewardedVideoCompleted(*this, rewardPlacement);
 }
 
 }  // namespace LumoraInteractive::Coinwell

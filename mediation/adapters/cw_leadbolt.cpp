@@ -5,16 +5,13 @@
 
 #include "engine/application.h"
 #include "engine/resources.h"
-#include "mediation/coinwell.h"
-#include "project/shared_utils.h"
+#include "mediation/adapters/adapter_support.h"
+#include "mediation/rewarded_completion.h"
 
 namespace LumoraInteractive::Coinwell {
 namespace {
 
 namespace lb = platform::ads::leadbolt;
-using ::LumoraInteractive::Shared::SharedUtils;
-
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
 static_assert(std::string_view(CW_Leadbolt::kBridgeResource) == lb::kBridgeResource);
 static_assert(std::string_view(CW_Leadbolt::kInterstitialLocation) == lb::kLocationInApp);
@@ -25,12 +22,7 @@ static_assert(std::string_view(CW_Leadbolt::kRewardedLocation) == lb::kLocationR
 // The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
 
 void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
-  Say("Setting up Leadbolt !");
-  if (!IDs) {
-    Say("No ids for Leadbolt on this store !");
-    return;
-  }
-  AdIDs = std::move(*IDs);
+  if (!AdoptIds("Leadbolt", std::move(IDs), AdIDs)) return;
   const bool firstStart = !started_;
   started_ = true;
 
@@ -50,7 +42,7 @@ void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
 }
 
 void CW_Leadbolt::OnModuleCached(const std::string& location) {
-  Say("LEADBOLT module Loaded " + location);
+  AdapterLog("LEADBOLT module Loaded " + location);
   GateFor(location).Succeeded();
 }
 
@@ -64,10 +56,10 @@ RequestGate& CW_Leadbolt::GateFor(const std::string& location) {
 }
 
 void CW_Leadbolt::OnModuleClosed(const std::string& location, bool reward) {
-  Say("LEADBOLT " + location);
+  AdapterLog("LEADBOLT " + location);
   if (!reward) return;
-  Say("Leadbolt: Rewarded Video was completed.");
-  if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+  AdapterLog("Leadbolt: Rewarded Video was completed.");
+  ReportRewardedVideoCompleted(*this, rewardPlacement);
   RequestRewardedVideo();
 }
 
@@ -75,7 +67,7 @@ void CW_Leadbolt::OnModuleClosed(const std::string& location, bool reward) {
 
 void CW_Leadbolt::RequestInterstitial() {
   if (!started_ || !interstitialGate_.Begin()) return;
-  Say("Requesting Leadbolt Interstitial.");
+  AdapterLog("Requesting Leadbolt Interstitial.");
   lb::Leadbolt::LoadModuleToCache(kInterstitialLocation);
 }
 
@@ -90,7 +82,7 @@ bool CW_Leadbolt::IsInterstitialAvailable() {
 
 bool CW_Leadbolt::ShowInterstitial() {
   if (!IsInterstitialAvailable()) return false;
-  Say("Displaying Leadbolt Interstitial.");
+  AdapterLog("Displaying Leadbolt Interstitial.");
   lb::Leadbolt::LoadModule(kInterstitialLocation);
   return true;
 }
@@ -99,7 +91,7 @@ bool CW_Leadbolt::ShowInterstitial() {
 
 void CW_Leadbolt::RequestRewardedVideo() {
   if (!started_ || !rewardedGate_.Begin()) return;
-  Say("Requesting Leadbolt Rewarded Video.");
+  AdapterLog("Requesting Leadbolt Rewarded Video.");
   lb::Leadbolt::LoadModuleToCache(kRewardedLocation);
 }
 
@@ -114,7 +106,7 @@ bool CW_Leadbolt::IsRewardedVideoAvailable() {
 
 bool CW_Leadbolt::ShowRewardedVideo(PlacementNames Placement) {
   if (!IsRewardedVideoAvailable()) return false;
-  Say("Displaying Leadbolt Rewarded Video.");
+  AdapterLog("Displaying Leadbolt Rewarded Video.");
   rewardPlacement = Placement;
   lb::Leadbolt::LoadModule(kRewardedLocation);
   return true;

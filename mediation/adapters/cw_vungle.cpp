@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -10,8 +11,6 @@ namespace {
 
 namespace vg = platform::ads::vungle;
 using ::LumoraInteractive::Shared::SharedUtils;
-
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
 
 static_assert(CW_Vungle::kTestAppId.size() == 24);
 static_assert(CW_Vungle::kTestInterstitialPlacement.size() == 12);
@@ -22,15 +21,9 @@ static_assert(CW_Vungle::kTestRewardedPlacement.size() == 12);
 // The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
 
 void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
-  Say("Setting up Vungle !");
-  if (SharedUtils::TestAds) {
-    AdIDs = VungleIDs(std::string(kTestAppId), std::string(kTestInterstitialPlacement),
-                      std::string(kTestRewardedPlacement));
-  } else if (IDs) {
-    AdIDs = std::move(*IDs);
-  } else {
-    AdIDs = VungleIDs{};
-    Say("No ids for Vungle on this store !");
+  if (!AdoptIds("Vungle", std::move(IDs), AdIDs,
+                std::optional<VungleIDs>(std::in_place, std::string(kTestAppId),
+                                         std::string(kTestInterstitialPlacement), std::string(kTestRewardedPlacement)))) {
     return;
   }
 
@@ -51,7 +44,7 @@ void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
 }
 
 void CW_Vungle::OnInitialized() {
-  Say("Vungle SDK Initialized !");
+  AdapterLog("Vungle SDK Initialized !");
   sdkInitialized_ = true;
   RequestInterstitial();
   RequestRewardedVideo();
@@ -62,10 +55,10 @@ void CW_Vungle::OnAdFinished(const std::string& placementId, const vg::AdFinishe
   if (placementId == AdIDs.RewardedVideoPlacementID) {
     // A video closed before its end earns nothing: rewarding it would report a failure as success.
     if (details.IsCompletedView) {
-      Say("Vungle: Rewarded Video was completed.");
-      if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+      AdapterLog("Vungle: Rewarded Video was completed.");
+      ReportRewardedVideoCompleted(*this, rewardPlacement);
     } else {
-      Say("Vungle: Rewarded Video was skipped.");
+      AdapterLog("Vungle: Rewarded Video was skipped.");
     }
     RequestRewardedVideo();
   }
@@ -74,13 +67,10 @@ void CW_Vungle::OnAdFinished(const std::string& placementId, const vg::AdFinishe
 // ---- interstitial ---------------------------------------------------------------------------------
 
 void CW_Vungle::RequestInterstitial() {
-  if (AdIDs.InterstitialPlacementID.empty()) {
-    Say("Vungle Interstitial Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.InterstitialPlacementID, "Vungle", "Interstitial")) return;
   // Before the SDK is up it ignores the load; that is no request to wait for.
   if (sdkInitialized_ && !interstitialGate_.Begin()) return;
-  Say("Requesting Vungle Interstitial.");
+  AdapterLog("Requesting Vungle Interstitial.");
   vg::Vungle::LoadAd(AdIDs.InterstitialPlacementID);
 }
 
@@ -96,19 +86,16 @@ bool CW_Vungle::IsInterstitialAvailable() {
 bool CW_Vungle::ShowInterstitial() {
   if (!IsInterstitialAvailable()) return false;
   vg::Vungle::PlayAd(AdIDs.InterstitialPlacementID);
-  Say("Displaying Vungle Interstitial.");
+  AdapterLog("Displaying Vungle Interstitial.");
   return true;
 }
 
 // ---- rewarded video -------------------------------------------------------------------------------
 
 void CW_Vungle::RequestRewardedVideo() {
-  if (AdIDs.RewardedVideoPlacementID.empty()) {
-    Say("Vungle Rewarded Video Id is NULL");
-    return;
-  }
+  if (!HasId(AdIDs.RewardedVideoPlacementID, "Vungle", "Rewarded Video")) return;
   if (sdkInitialized_ && !rewardedGate_.Begin()) return;
-  Say("Requesting Vungle Rewarded Video.");
+  AdapterLog("Requesting Vungle Rewarded Video.");
   vg::Vungle::LoadAd(AdIDs.RewardedVideoPlacementID);
 }
 
@@ -125,7 +112,7 @@ bool CW_Vungle::ShowRewardedVideo(PlacementNames Placement) {
   if (!IsRewardedVideoAvailable()) return false;
   rewardPlacement = Placement;
   vg::Vungle::PlayAd(AdIDs.RewardedVideoPlacementID);
-  Say("Displaying Vungle Rewarded Video.");
+  AdapterLog("Displaying Vungle Rewarded Video.");
   return true;
 }
 

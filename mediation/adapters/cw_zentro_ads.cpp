@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "engine/object.h"
-#include "mediation/coinwell.h"
+#include "mediation/adapters/adapter_support.h"
+#include "mediation/rewarded_completion.h"
 #include "project/shared_utils.h"
 
 namespace LumoraInteractive::Coinwell {
@@ -14,21 +15,13 @@ namespace {
 namespace za = platform::ads::zentro;
 using ::LumoraInteractive::Shared::SharedUtils;
 
-void Say(std::string_view line) { SharedUtils::ShowMessage_CW(line); }
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
 static_assert(std::string_view(CW_ZentroAds::kInterstitialPlacement) == za::kPlacementVideo);
 static_assert(std::string_view(CW_ZentroAds::kRewardedPlacement) == za::kPlacementRewardedVideo);
 
 }  // namespace
 
 void CW_ZentroAds::InitializeNetwork(std::optional<ZentroAdsIDs> IDs) {
-  Say("Setting up ZentroAds !");
-  if (!IDs) {
-    Say("No ids for ZentroAds on this store !");
-    return;
-  }
-  AdIDs = std::move(*IDs);
+  if (!AdoptIds("ZentroAds", std::move(IDs), AdIDs)) return;
   started_ = true;
   za::MetaData gdpr("gdpr");
   gdpr.Set("consent", TrueFalse(SharedUtils::GDPRConsent()));
@@ -42,7 +35,7 @@ void CW_ZentroAds::InitializeNetwork(std::optional<ZentroAdsIDs> IDs) {
 
 void CW_ZentroAds::RequestInterstitial() {
   if (!started_) return;
-  Say("Requesting ZentroAds Interstitial.");
+  AdapterLog("Requesting ZentroAds Interstitial.");
 }
 
 bool CW_ZentroAds::IsInterstitialAvailable() { return HasContent(kInterstitialPlacement); }
@@ -59,7 +52,7 @@ bool CW_ZentroAds::ShowInterstitial() {
   // A ready placement can still give no content; then nothing was shown and the answer says so.
   const std::shared_ptr<za::PlacementContent> content = za::ZentroAds::GetPlacementContent(kInterstitialPlacement);
   if (!content || !content->IsShowAd() || !content->Show()) return false;
-  Say("Displaying ZentroAds Interstitial.");
+  AdapterLog("Displaying ZentroAds Interstitial.");
   return true;
 }
 
@@ -67,7 +60,7 @@ bool CW_ZentroAds::ShowInterstitial() {
 
 void CW_ZentroAds::RequestRewardedVideo() {
   if (!started_) return;
-  Say("Requesting ZentroAds Rewarded Video.");
+  AdapterLog("Requesting ZentroAds Rewarded Video.");
 }
 
 bool CW_ZentroAds::IsRewardedVideoAvailable() { return HasContent(kRewardedPlacement); }
@@ -83,21 +76,21 @@ bool CW_ZentroAds::ShowRewardedVideo(PlacementNames Placement) {
   };
   if (!content->Show(options)) return false;
   rewardPlacement = Placement;  // only a video that plays may claim the reward's placement
-  Say("Displaying ZentroAds Rewarded Video.");
+  AdapterLog("Displaying ZentroAds Rewarded Video.");
   return true;
 }
 
 void CW_ZentroAds::OnRewardedResult(za::ShowResult result) {
   switch (result) {
     case za::ShowResult::Failed:
-      Say("Zentro Ads: Rewarded Video failed to show.");
+      AdapterLog("Zentro Ads: Rewarded Video failed to show.");
       break;
     case za::ShowResult::Skipped:
-      Say("Zentro Ads: Rewarded Video was skipped.");
+      AdapterLog("Zentro Ads: Rewarded Video was skipped.");
       break;
     case za::ShowResult::Finished:
-      Say("Zentro Ads: Rewarded Video was completed.");
-      if (Coinwell* mediator = GetComponent<Coinwell>()) mediator->RewardedVideoCompleteCallBack(rewardPlacement);
+      AdapterLog("Zentro Ads: Rewarded Video was completed.");
+      ReportRewardedVideoCompleted(*this, rewardPlacement);
       break;
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_ad_colony.h"
 #include "platform/ads/adcolony_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

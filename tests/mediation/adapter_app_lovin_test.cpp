@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_app_lovin.h"
 #include "platform/ads/applovin_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

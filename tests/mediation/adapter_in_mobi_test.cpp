@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "mediation/adapters/cw_in_mobi.h"
 #include "platform/ads/inmobi_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "mediation/adapters/cw_iron_source.h"
 #include "platform/ads/ironsource_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

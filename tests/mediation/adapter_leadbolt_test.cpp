@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "mediation/adapters/cw_leadbolt.h"
 #include "platform/ads/leadbolt_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_ad_colony.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_facebook_ads.h"
+#include "mediation/adapters/cw_in_mobi.h"
+#include "mediation/adapters/cw_iron_source.h"
+#include "mediation/adapters/cw_leadbolt.h"
+#include "mediation/adapters/cw_vungle.h"
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "platform/ads/adcolony_sdk.h"
 #include "platform/ads/applovin_sdk.h"
 #include "platform/ads/inmobi_sdk.h"

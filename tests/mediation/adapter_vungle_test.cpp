@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_vungle.h"
 #include "platform/ads/vungle_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

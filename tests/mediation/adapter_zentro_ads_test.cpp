@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "platform/ads/zentro_ads_sdk.h"
 #include "tests/mediation/adapter_fixture.h"
 

@@ -13,6 +13,8 @@
 #include "engine/files.h"
 #include "framework/save_data.h"
 #include "framework/save_system.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_vungle.h"
 #include "mediation/ads_manager.h"
 #include "project/fgl_settings.h"
 #include "tests/mediation/mediation_fixture.h"

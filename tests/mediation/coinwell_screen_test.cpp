@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_in_mobi.h"
 #include "mediation/ads_manager.h"
 #include "platform/ads/ad_display.h"
 #include "platform/ads/facebook_sdk.h"

@@ -13,6 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "mediation/adapters/cw_ad_colony.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_facebook_ads.h"
+#include "mediation/adapters/cw_in_mobi.h"
+#include "mediation/adapters/cw_iron_source.h"
+#include "mediation/adapters/cw_leadbolt.h"
+#include "mediation/adapters/cw_vungle.h"
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "tests/mediation/mediation_fixture.h"
 
 namespace mediation_test {

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "mediation/adapters/cw_ad_colony.h"
+#include "mediation/adapters/cw_app_lovin.h"
+#include "mediation/adapters/cw_in_mobi.h"
+#include "mediation/adapters/cw_iron_source.h"
+#include "mediation/adapters/cw_vungle.h"
+#include "mediation/adapters/cw_zentro_ads.h"
 #include "platform/ads/facebook_sdk.h"
 #include "tests/mediation/mediation_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/time.h"
+#include "mediation/adapters/cw_facebook_ads.h"
 #include "platform/ads/ad_display.h"
 #include "platform/ads/facebook_sdk.h"
 #include "tests/mediation/mediation_fixture.h"

@@ -17,6 +17,7 @@
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "engine/web/web_settings.h"
+#include "mediation/adapters/cw_facebook_ads.h"
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
 #include "mediation/privacy/consent_dialogue.h"
