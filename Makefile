@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(shell nproc)
 
-.PHONY: play test deps configure build format bench bench-peer clean
+.PHONY: play test deps configure build format lint bench bench-peer clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,12 @@ bench-peer: build
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Style and static analysis, changing nothing: the clang-format check over every tracked source and
+# clang-tidy in parallel over the sources changed since LINT_BASE (default: the newest tag HEAD
+# descends from; LINT_BASE=all, or no tag, for every source).
+lint: configure
+	@scripts/lint $(BUILD_DIR) $(JOBS) $(LINT_BASE)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BUILD_DIR).configure.log

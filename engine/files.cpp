@@ -203,8 +203,6 @@ bool Files::CreateDirectories(const std::string& path) {
   return !ec;
 }
 
-void Files::SetWriteFailureForTests(bool fail) {
-  FailWrites() = fail;
-}
+void Files::SetWriteFailureForTests(bool fail) { FailWrites() = fail; }
 
 }  // namespace engine

@@ -52,8 +52,6 @@ std::tm Clock::LocalTime() {
   return out;
 }
 
-void Clock::Override(std::function<TimePoint()> now) {
-  ClockOverride() = std::move(now);
-}
+void Clock::Override(std::function<TimePoint()> now) { ClockOverride() = std::move(now); }
 
 }  // namespace engine

@@ -59,9 +59,7 @@ void Coinwell::Awake() {
   (void)Forgeline::ClaimPersistentInstance(g_instance, this, "mediation.Coinwell");
 }
 
-void Coinwell::OnDestroy() {
-  Forgeline::ReleasePersistentInstance(g_instance, this);
-}
+void Coinwell::OnDestroy() { Forgeline::ReleasePersistentInstance(g_instance, this); }
 
 void Coinwell::Init() {
   // The privacy step runs first; the first hide of its dialogue calls InitializeCW().

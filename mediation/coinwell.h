@@ -74,6 +74,8 @@ class Coinwell : public engine::Component {
   std::vector<PlacementData> InterstitialData;
   std::vector<PlacementData> RewardedVideoData;
   std::vector<PlacementData> NativeAdData;
+  // The mediator's published field names, leading underscore and all.
+  // NOLINTBEGIN(bugprone-reserved-identifier)
   engine::Ref<CW_AdColony> _Adcolony;
   engine::Ref<CW_AppLovin> _AppLovin;
   engine::Ref<CW_FacebookAds> _FacebookAds;
@@ -85,6 +87,7 @@ class Coinwell : public engine::Component {
   engine::Ref<ICrossPromotion> _LumoraAds;        // empty until the cross-promotion system is created
   engine::Ref<IAnalyticsAdapter> _GameAnalytics;  // empty until the analytics adapter is created
   engine::Ref<IPrivacyConsent> _Privacy;          // empty until the consent step is created
+  // NOLINTEND(bugprone-reserved-identifier)
   bool IsInitialized = false;                     // set once the start-up sequence has begun
 
   // The one live mediator, or null. Only the mediator itself sets it.

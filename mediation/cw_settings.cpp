@@ -67,9 +67,7 @@ CWSettings& CWSettings::Instance() {
   return *slot;
 }
 
-void CWSettings::SetInstanceForTests(const CWSettings& settings) {
-  Slot() = settings;
-}
+void CWSettings::SetInstanceForTests(const CWSettings& settings) { Slot() = settings; }
 
 std::optional<AdColonyIDs> CWSettings::FetchAdColonyIDs() {
   const CWSettings& s = Instance();

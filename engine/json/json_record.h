@@ -37,11 +37,11 @@
 //
 // Reading over a record. Keys present overwrite the field, missing keys and `null` keep it, unknown keys
 // are ignored, or, read with `UnknownKeys::Refuse` (files people write by hand, where a misspelt key
-// would otherwise be dropped without a word), fail the read as `Status::UnknownKey` naming the key. Arrays replace the field's vector whole, each element read over a default-constructed
-// element. A value of the wrong JSON type, or a number the field's type cannot hold (3000000000 for an
-// int32, 1.5 for an int, -1 for an unsigned), fails the whole read and leaves the record exactly as it
-// was. `null` as an element of a float or double array reads as 0, the element's default. `null`
-// keeps even a std::optional field (an empty optional is written as null, so it reads back as
+// would otherwise be dropped without a word), fail the read as `Status::UnknownKey` naming the key. Arrays replace the
+// field's vector whole, each element read over a default-constructed element. A value of the wrong JSON type, or a
+// number the field's type cannot hold (3000000000 for an int32, 1.5 for an int, -1 for an unsigned), fails the whole
+// read and leaves the record exactly as it was. `null` as an element of a float or double array reads as 0, the
+// element's default. `null` keeps even a std::optional field (an empty optional is written as null, so it reads back as
 // "unchanged"). Text that is empty or only whitespace is "no record" (`Status::Empty`), told apart
 // from text that is not JSON (`Status::Malformed`); so is text nested deeper than kMaxNestingDepth
 // arrays and objects, which is refused before any tree is built. Nothing here throws.

@@ -79,7 +79,8 @@ ReadResult Finish(const ReadContext& context);
 
 template <class T>
 nlohmann::ordered_json ToValue(const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+                std::is_same_v<T, nlohmann::ordered_json>) {
     return value;
   } else if constexpr (std::is_enum_v<T>) {
     return ToValue(static_cast<std::underlying_type_t<T>>(value));
@@ -89,10 +90,6 @@ nlohmann::ordered_json ToValue(const T& value) {
     return static_cast<std::uint64_t>(value);
   } else if constexpr (std::is_same_v<T, float>) {
     return FloatNumber(value);
-  } else if constexpr (std::is_same_v<T, double>) {
-    return value;
-  } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, nlohmann::ordered_json>) {
-    return value;
   } else if constexpr (IsOptional<T>::value) {
     return value ? ToValue(*value) : nlohmann::ordered_json(nullptr);
   } else if constexpr (IsVector<T>::value) {

@@ -17,9 +17,7 @@ bool WebSettings::LoopbackOnly() {
   return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 
-void WebSettings::EnsureRegistered() {
-  static const ResetHook reset("engine.WebSettings", &WebSettings::Reset);
-}
+void WebSettings::EnsureRegistered() { static const ResetHook reset("engine.WebSettings", &WebSettings::Reset); }
 
 void WebSettings::Reset() {
   maxBodyBytes = kDefaultMaxBodyBytes;

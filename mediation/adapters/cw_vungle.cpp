@@ -21,9 +21,10 @@ static_assert(CW_Vungle::kTestRewardedPlacement.size() == 12);
 // The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
 
 void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
-  if (!AdoptIds("Vungle", std::move(IDs), AdIDs,
-                std::optional<VungleIDs>(std::in_place, std::string(kTestAppId),
-                                         std::string(kTestInterstitialPlacement), std::string(kTestRewardedPlacement)))) {
+  if (!AdoptIds(
+          "Vungle", std::move(IDs), AdIDs,
+          std::optional<VungleIDs>(std::in_place, std::string(kTestAppId), std::string(kTestInterstitialPlacement),
+                                   std::string(kTestRewardedPlacement)))) {
     return;
   }
 

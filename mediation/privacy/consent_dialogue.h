@@ -30,7 +30,7 @@ class ConsentDialogue : public engine::Component {
   engine::Ref<engine::Text> ConsentText;      // its label
   engine::Ref<engine::Button> AcceptButton;
   engine::Ref<engine::Button> CloseButton;
-  engine::Ref<CW_PrivacyConsent> _Privacy;  // the owner, set by SetConsentComponent
+  engine::Ref<CW_PrivacyConsent> _Privacy;  // NOLINT(bugprone-reserved-identifier): the published name
 
   // Remembers the owner, switches the consent toggle on and writes both labels with the brand's name.
   void SetConsentComponent(CW_PrivacyConsent* privacy);

@@ -7,10 +7,10 @@
 // the next frame. A shown banner is a strip at the top or bottom of the screen until it is hidden.
 // Several overlays stack; the newest is on top and closes first.
 
-#include <string>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/game_object.h"

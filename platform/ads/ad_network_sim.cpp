@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 
 #include "engine/enum_names.h"
 #include "engine/files.h"
@@ -16,8 +14,6 @@
 namespace platform::ads {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr std::array<engine::EnumMember<Network>, kNetworkCount> kNetworkNames{{
     {Network::AdColony, "AdColony"},
     {Network::AppLovin, "AppLovin"},
@@ -28,10 +24,8 @@ constexpr std::array<engine::EnumMember<Network>, kNetworkCount> kNetworkNames{{
     {Network::ZentroAds, "ZentroAds"},
     {Network::Vungle, "Vungle"},
 }};
-constexpr const char* kDisplayNames[kNetworkCount] = {"AdColony",   "AppLovin", "Facebook Audience Network",
-                                                      "InMobi",     "ironSource", "Leadbolt",
-                                                      "Zentro Ads", "Vungle"};
-constexpr const char* kFormatKeys[kFormatCount] = {"banner", "interstitial", "rewarded", "native"};
+constexpr const char* kDisplayNames[kNetworkCount] = {
+    "AdColony", "AppLovin", "Facebook Audience Network", "InMobi", "ironSource", "Leadbolt", "Zentro Ads", "Vungle"};
 
 // The file's shape, one record per kind of entry over the behaviour it fills in, read strictly: a key
 // a format does not take (an outcome for a banner) or a misspelt one is refused by name.
@@ -65,7 +59,7 @@ struct NetworkKeys {
 ENGINE_JSON_FIELDS(NetworkKeys, initDelay, configurationFails, noContent, banner, interstitial, rewarded, native)
 
 struct ConfigKeys {
-  nlohmann::ordered_json seed;      // a whole number of either sign, checked below
+  nlohmann::ordered_json seed;  // a whole number of either sign, checked below
   NetworkKeys defaults;
   nlohmann::ordered_json networks;  // keyed by network name, each read over the defaults
 };

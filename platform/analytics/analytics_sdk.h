@@ -37,7 +37,7 @@ class AnalyticsObject : public engine::Component {
 
 class AnalyticsSdk {
  public:
-  static constexpr std::uintmax_t kDefaultMaxFileBytes = 5u * 1024u * 1024u;
+  static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t{5} * 1024 * 1024;
   static constexpr const char* kFileName = "analytics.jsonl";
 
   // Takes the settings from the instance. A second call is ignored: the first settings stay.

@@ -298,7 +298,7 @@ TEST(JsonRecordRead, StrictReadRefusesAnUnknownKeyByName) {
   const SaveData before;
   struct Case {
     const char* json;
-    const char* key;     // the record holding the unknown key
+    const char* key;  // the record holding the unknown key
     const char* reason;
   };
   const Case cases[] = {
