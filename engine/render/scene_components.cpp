@@ -10,7 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace engine {
 
@@ -97,14 +97,11 @@ void RenderSettings::Reset() {
 }
 
 namespace {
-const bool kRenderSettingsRegistered = [] {
-  ResetRegistry::Add("engine.RenderSettings", [] { RenderSettings::Reset(); });
-  return true;
-}();
+const ResetHook kRenderSettingsReset("engine.RenderSettings", &RenderSettings::Reset);
 }  // namespace
 
 void Light::OnEnable() {
-  (void)kRenderSettingsRegistered;
+  (void)kRenderSettingsReset;
   RenderScene::Add(RenderScene::Get().lights, this);
 }
 void Light::OnDisable() { RenderScene::Remove(RenderScene::Get().lights, this); }
