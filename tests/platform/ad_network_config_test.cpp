@@ -15,7 +15,7 @@ namespace {
 class AdNetworkConfigTest : public testing_support::EngineTest {
  protected:
   std::string WriteFile(const std::string& text) {
-    const std::string path = dataDir() + "/ad-networks.json";
+    std::string path = dataDir() + "/ad-networks.json";
     std::ofstream(path) << text;
     return path;
   }
