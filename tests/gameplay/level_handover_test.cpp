@@ -9,6 +9,7 @@
 #include "gameplay/prefabs/hud_prefab.h"
 #include "gameplay/ui_manager.h"
 #include "tests/framework/level_fixture.h"
+#include "tests/gameplay/level_scene.h"
 
 namespace {
 
@@ -21,20 +22,7 @@ class LevelHandoverTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    Build({}, [this](GameplayScene& scene) {
-      gameplay_prefabs::BuildCity();
-      hud = gameplay_prefabs::BuildHud();
-      for (std::size_t i = 0; i < scene.players.size(); ++i) {
-        gameplay_prefabs::HeroOptions options;
-        options.name = "Hero " + std::to_string(i + 1);
-        options.healthBar = hud.healthBar;
-        engine::GameObject* hero = gameplay_prefabs::BuildHero(options);
-        engine::Destroy(scene.players[i].get());
-        scene.players[i] = hero;
-        scene.controller->Players[i].PlayerObject = hero;
-      }
-      scene.controller->uiManager = hud.manager;
-    });
+    Build({}, [this](GameplayScene& scene) { hud = gameplay_testing::AddCityHudAndHeroes(scene); });
     Step(3);
   }
   [[nodiscard]] engine::GameObject* Hero(int n) const { return scene.players[static_cast<std::size_t>(n - 1)].get(); }
