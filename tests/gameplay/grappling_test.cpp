@@ -240,4 +240,13 @@ TEST_F(ThrownHookTest, TheHookGoingWithWhatItStuckToGivesTheHeroItsFeetBack) {
   EXPECT_TRUE(heroAnim()->enabled());
 }
 
+TEST_F(ThrownHookTest, AnIdleHookLeavesGravityToWhoeverTookItAway) {
+  heroBody()->useGravity = false;  // as flight has it
+  StepSeconds(0.5f);
+  EXPECT_FALSE(heroBody()->useGravity);
+  thrower->ReturHook();  // the button's other end, pressed in the air
+  Step();
+  EXPECT_FALSE(heroBody()->useGravity);
+}
+
 }  // namespace
