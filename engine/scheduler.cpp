@@ -269,16 +269,22 @@ void Scheduler::Stop(std::uint64_t id) {
 void Scheduler::StopAllOf(Handle owner) { StopAllOf(owner, false); }
 
 void Scheduler::StopAllOf(Handle object, bool alsoRunningOn) {
+  const auto* owned = byOwner_.Find(object);
+  const auto* on = alsoRunningOn ? bySelf_.Find(object) : nullptr;
+  const std::size_t count = (owned ? owned->size() : 0) + (on ? on->size() : 0);
+  if (count == 0) return;
+  if (count == 1) {  // the usual case: one routine, no list to build and sort
+    Stop((owned ? owned->front() : on->front())->id);
+    return;
+  }
   std::vector<std::uint64_t> ids;
-  if (const auto* owned = byOwner_.Find(object)) {
+  ids.reserve(count);
+  if (owned != nullptr) {
     for (const detail::RoutineState* s : *owned) ids.push_back(s->id);
   }
-  if (alsoRunningOn) {
-    if (const auto* on = bySelf_.Find(object)) {
-      for (const detail::RoutineState* s : *on) ids.push_back(s->id);
-    }
+  if (on != nullptr) {
+    for (const detail::RoutineState* s : *on) ids.push_back(s->id);
   }
-  if (ids.empty()) return;
   SortBy(ids, [](std::uint64_t id) { return id; });
   for (const std::uint64_t id : ids) Stop(id);
 }
@@ -409,6 +415,11 @@ void Scheduler::RemoveInvoke(Invoke* invoke) {
 }
 
 void Scheduler::CancelInvokes(Handle owner, const Component::MethodKey* key) {
+  if (key == nullptr) {
+    // Every call of the owner: take them off one by one, with no list of matches to build.
+    while (const auto* owned = invokesByOwner_.Find(owner)) RemoveInvoke(owned->back());
+    return;
+  }
   const auto* owned = invokesByOwner_.Find(owner);
   if (owned == nullptr) return;
   std::vector<Invoke*> matching;

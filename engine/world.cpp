@@ -188,8 +188,7 @@ void World::EndBuild() {
 void World::Destroy(Object& object) {
   if (!object.IsAlive()) return;
   if (auto* go = dynamic_cast<GameObject*>(&object)) {
-    std::vector<GameObject*> subtree;
-    MarkDeadRecursive(*go, subtree);
+    MarkDeadRecursive(*go);
     pendingObjectFrees_.push_back(go);
     return;
   }
@@ -203,14 +202,13 @@ void World::Destroy(Object& object) {
   destroyedComponents_.push_back(c);
 }
 
-void World::MarkDeadRecursive(GameObject& go, std::vector<GameObject*>& out) {
+void World::MarkDeadRecursive(GameObject& go) {
   go.MarkDead();
-  out.push_back(&go);
   for (auto& c : go.components_) {
     if (c->IsAlive()) c->MarkDead();
   }
   for (Transform* child : go.transform_->children_) {
-    if (child->gameObject()->IsAlive()) MarkDeadRecursive(*child->gameObject(), out);
+    if (child->gameObject()->IsAlive()) MarkDeadRecursive(*child->gameObject());
   }
 }
 
@@ -220,6 +218,7 @@ void World::RunDestroyCallbacks(GameObject& go) {
     if (&c == go.transform_ || c.destroyQueued_) continue;
     RunComponentDestroy(c);
   }
+  if (go.transform_->children_.empty()) return;  // most objects are leaves: no copy to make
   const std::vector<Transform*> children = go.transform_->children_;
   for (Transform* child : children) RunDestroyCallbacks(*child->gameObject());
 }

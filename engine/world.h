@@ -67,7 +67,7 @@ class World {
   void DisableComponentIfNeeded(Component& c);
   void RunComponentDestroy(Component& c);  // OnDisable/OnDestroy of one component, its routines and calls
   void PropagateActive(GameObject& go, bool parentActive);
-  void MarkDeadRecursive(GameObject& go, std::vector<GameObject*>& out);
+  void MarkDeadRecursive(GameObject& go);
   void RunDestroyCallbacks(GameObject& go);
   void FreeObject(GameObject* go);
   void EndBuild();
