@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "mediation/ad_sequences.h"
 #include "mediation/adapters/network_adapter.h"
@@ -95,6 +96,11 @@ class Coinwell : public engine::Component {
   // Raised with the placement of the adapter's last ShowRewardedVideo when a network reports a
   // rewarded video as earned.
   static inline RewardedVideoCompletedEvent OnRewardedVideoCompleted;
+  // Raised for every ad put on screen, whether or not logging is on, so a scripted run can list what
+  // it showed in order: a walk's successful attempt (format, the sequence value's name, placement) and
+  // a house ad passed on to the cross-promotion system (its kind).
+  static inline engine::Event<AdTypes, std::string, PlacementNames> OnAdShown;
+  static inline engine::Event<AdTypes> OnHouseAdShown;
 
   void Awake() override;
   void OnDestroy() override;

@@ -27,11 +27,12 @@ using ::LumoraInteractive::Shared::ToString;
 struct WalkFormat {
   std::string_view tag;            // "(BANNER) "
   std::string_view missingPrefix;  // "Data for Banner placement "
+  AdTypes type;                    // what OnAdShown reports
 };
-constexpr WalkFormat kBannerWalk{"(BANNER) ", "Data for Banner placement "};
-constexpr WalkFormat kInterstitialWalk{"(INTERSTITIAL) ", "Data for Interstitial placement "};
-constexpr WalkFormat kRewardedWalk{"(REWARDED VIDEO) ", "Data for Rewarded Video placement "};
-constexpr WalkFormat kNativeWalk{"(NATIVE AD) ", "Data for NativeAd placement "};
+constexpr WalkFormat kBannerWalk{"(BANNER) ", "Data for Banner placement ", AdTypes::BANNER};
+constexpr WalkFormat kInterstitialWalk{"(INTERSTITIAL) ", "Data for Interstitial placement ", AdTypes::INTERSTITIAL};
+constexpr WalkFormat kRewardedWalk{"(REWARDED VIDEO) ", "Data for Rewarded Video placement ", AdTypes::REWARDED};
+constexpr WalkFormat kNativeWalk{"(NATIVE AD) ", "Data for NativeAd placement ", AdTypes::NATIVE};
 
 // The table entry a round-robin walk advances: the last one for the placement, as
 // GetPlacementDataIndex picks it. Null when the table has none - its index 0 would be another
@@ -60,6 +61,7 @@ void Walk(const WalkFormat& format, const Sequence* sequence, std::vector<Coinwe
     const auto network = list[static_cast<std::size_t>(i)];
     if (attempt(network)) {
       SharedUtils::ShowWarning_CW(std::string(format.tag) + "Showing " + ToString(network) + " at " + where);
+      Coinwell::OnAdShown.Invoke(format.type, ToString(network), placement);
       return true;
     }
     SharedUtils::ShowWarning_CW(std::string(format.tag) + ToString(network) + " Failed to display at " + where);
@@ -322,6 +324,7 @@ bool Coinwell::ShowCrossPromoIconAd() {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowIcon();
+  OnHouseAdShown.Invoke(AdTypes::ICON);
   return true;
 }
 
@@ -329,6 +332,7 @@ bool Coinwell::ShowCrossPromoBannerAd() {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowBanner();
+  OnHouseAdShown.Invoke(AdTypes::BANNER);
   return true;
 }
 
@@ -337,6 +341,7 @@ bool Coinwell::ShowCrossPromoInterstitialAd() {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowInterstitial();
+  OnHouseAdShown.Invoke(AdTypes::INTERSTITIAL);
   return true;
 }
 
@@ -345,6 +350,7 @@ bool Coinwell::ShowCrossPromoVideoAd() {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowVideo();
+  OnHouseAdShown.Invoke(AdTypes::VIDEO);
   return true;
 }
 
@@ -352,6 +358,7 @@ bool Coinwell::ShowCrossPromoNativeAd() {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowNativeAd();
+  OnHouseAdShown.Invoke(AdTypes::NATIVE);
   return true;
 }
 
@@ -360,6 +367,7 @@ bool Coinwell::ShowCrossPromoVideoAdWithPosition(float PosX, float PosY) {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowVideoWithPosition(PosX, PosY);
+  OnHouseAdShown.Invoke(AdTypes::VIDEO);
   return true;
 }
 
@@ -367,6 +375,7 @@ bool Coinwell::ShowCrossPromoNativeAdWithPosition(float PosX, float PosY) {
   ICrossPromotion* crossPromo = FetchedCrossPromo();
   if (crossPromo == nullptr) return false;
   crossPromo->ShowNativeAdWithPosition(PosX, PosY);
+  OnHouseAdShown.Invoke(AdTypes::NATIVE);
   return true;
 }
 
