@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(
           {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "LoadingScreen", "GamePlay"}));
   app.add_option("--game-mode", options.gameMode, "What a gameplay scene opened directly plays")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, GameMode>{{"LevelMode", GameMode::LevelMode}, {"SurvivalMode", GameMode::SurvivalMode}}));
+      ->transform(CLI::CheckedTransformer(std::map<std::string, GameMode>{{"LevelMode", GameMode::LevelMode},
+                                                                          {"SurvivalMode", GameMode::SurvivalMode}}));
   app.add_flag("--paced", options.paced, "Keep every scripted frame to 1/60 s of wall-clock time");
   CLI11_PARSE(app, argc, argv);
 

@@ -285,12 +285,38 @@ TEST(WholeGame, AScriptThatCannotBeReadEndsWithTheParseStatus) {
   EXPECT_NE(r.err.find("/nonexistent/run.script cannot be read"), std::string::npos) << r.err;
 }
 
+bool IsPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  return in && std::string(magic, 8) == "\x89PNG\r\n\x1a\n";
+}
+
+TEST(WholeGame, AScriptedWindowedRunTakesScreenshots) {
+  GameRun game(TestName());
+  const std::string script = game.dir() + "/shots.script";
+  std::ofstream(script) << "wait 0.5\nscreenshot " << game.dir() << "/menu.png\nwait 0.5\nexpect-scene SplashScreen\n";
+  const GameResult r =
+      e2e::RunGameBinary({"--offline", "--width", "320", "--height", "180", "--data-dir", game.dataDir(), "--script",
+                          script, "--screenshot", game.dir() + "/early.png", "--screenshot-at", "0.2"},
+                         game.dir(), 60);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(IsPng(game.dir() + "/menu.png"));
+  EXPECT_TRUE(IsPng(game.dir() + "/early.png"));
+
+  // Headless there is no frame to take.
+  const GameResult headless = game.Run("screenshot " + game.dir() + "/none.png\n");
+  EXPECT_EQ(headless.status, 1);
+  EXPECT_NE(headless.err.find("screenshots need a window"), std::string::npos) << headless.err;
+}
+
 TEST(WholeGame, HelpListsEveryOption) {
   GameRun game(TestName());
   const GameResult r = e2e::RunGameBinary({"--help"}, game.dir(), 30);
   EXPECT_EQ(r.status, 0);
   for (const char* option : {"--headless", "--data-dir", "--seconds", "--log-file", "--ad-networks", "--region-url",
-                             "--server", "--offline", "--seed", "--script", "--orientation", "--platform"}) {
+                             "--server", "--offline", "--seed", "--script", "--orientation", "--platform",
+                             "--screenshot", "--screenshot-at", "--scene", "--game-mode", "--paced"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

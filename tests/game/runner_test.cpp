@@ -166,16 +166,20 @@ TEST_F(RunnerTest, KeysHeldAndPrefsSetAreWhatTheGameReads) {
   EXPECT_TRUE(engine::Input::GetKey("w"));
   EXPECT_FLOAT_EQ(engine::Input::GetAxis("Vertical"), 1.0f);
   EXPECT_TRUE(engine::Input::GetKey("Left Shift"));
-  ASSERT_EQ(Run("key W up\nframes 1"), 0) << err_.str();
-  EXPECT_FALSE(engine::Input::GetKey("w"));
-  EXPECT_TRUE(engine::Input::GetKey("Left Shift"));
-  ASSERT_EQ(Run("hold Space 0.5"), 0) << err_.str();
-  Step();
-  EXPECT_FALSE(engine::Input::GetKey("Space"));
-  // The end of a run lets go of every key still held.
+  // The end of a run lets go of every key still held, in the next frame.
   EXPECT_TRUE(runner_->keys().held().empty());
   Step();
+  EXPECT_FALSE(engine::Input::GetKey("w"));
   EXPECT_FALSE(engine::Input::GetKey("Left Shift"));
+
+  ASSERT_EQ(Run("key Space down\nframes 1\nkey SPACE up\nframes 1"), 0) << err_.str();
+  EXPECT_FALSE(engine::Input::GetKey("Space"));
+  EXPECT_TRUE(engine::Input::GetKeyUp("Space"));
+  ASSERT_EQ(Run("hold d 0.5"), 0) << err_.str();
+  EXPECT_FLOAT_EQ(engine::Input::GetAxis("Horizontal"), 1.0f);
+  Step();
+  EXPECT_FALSE(engine::Input::GetKey("d"));
+
   ASSERT_EQ(Run("set-pref ConsentGiven 0\nexpect-state prefs.ConsentGiven 0\nstate"), 0) << err_.str();
   EXPECT_EQ(engine::PlayerPrefs::GetInt("ConsentGiven", 7), 0);
 }
