@@ -186,6 +186,7 @@ TEST(WholeGame, ACoinPurchaseInPlayerSelectionUnlocksTheHero) {
   const GameResult r = game.Run(
       "wait 2          # opened directly: its ad is asked for before the mediator is ready\n"
       "expect-scene PlayerSelection\n"
+      "expect-state mediator.initialised true   # the first scene of a run carries the server sync\n"
       "click SelectNext\n"
       "click SelectNext\n"
       "state\n"
