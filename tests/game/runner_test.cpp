@@ -120,12 +120,21 @@ TEST_F(RunnerTest, EachFailureNamesItsLineAndReason) {
       {"teleport hero \"Level 3/Marker 1\"", "no object \"Level 3/Marker 1\""},
       {"key NotAKey down", "\"NotAKey\" is not an SDL key name"},
       {"screenshot shot.png", "screenshots need a window"},
+      {"slide Hero 1 Controls/TaskComplete 0.5", "\"Hero 1 Controls/TaskComplete\" is not a slider"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run("state\n" + c.line + "\nquit"), 1) << c.line;
     EXPECT_NE(err_.str().find("line 2: " + c.line + ": " + c.reason), std::string::npos)
         << c.line << " -> " << err_.str();
   }
+}
+
+TEST_F(RunnerTest, SlidersAreDraggedNotClicked) {
+  EXPECT_EQ(Run("click PauseGame\nclick OpenSettings\nclick MusicSlider"), 1);
+  EXPECT_NE(err_.str().find("line 3: click MusicSlider: \"MusicSlider\" is a slider: move it with slide"),
+            std::string::npos)
+      << err_.str();
+  ASSERT_EQ(Run("slide MusicSlider 7\nclick SaveSettings\nexpect-state save.MusicVolume 1"), 0) << err_.str();
 }
 
 TEST_F(RunnerTest, AButtonUnderAnOpenDialogueCannotBePressedUntilTheScriptAnswersIt) {
