@@ -89,6 +89,15 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, std::ostream& out, std::ostre
 
 engine::GameObject* ScriptRunner::Resolve(const std::string& name) {
   if (name == "hero") {
+    // While the hero drives, the vehicle kit tags the car and its colliders "PlayerVehicle": the car
+    // is the outermost of them, and it is what moves.
+    for (engine::GameObject* tagged : engine::GameObject::FindGameObjectsWithTag("PlayerVehicle")) {
+      engine::GameObject* car = tagged;
+      for (engine::Transform* t = car->transform()->parent(); t != nullptr; t = t->parent()) {
+        if (t->gameObject()->CompareTag("PlayerVehicle")) car = t->gameObject();
+      }
+      return car;
+    }
     const FG::FGL_GameController* gc = LevelController();
     return gc != nullptr ? gc->MainPlayer.get() : nullptr;
   }

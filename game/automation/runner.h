@@ -48,8 +48,8 @@ class ScriptRunner {
   [[nodiscard]] const ShowJournal& journal() const { return journal_; }
   [[nodiscard]] KeyInput& keys() { return keys_; }
 
-  // The object a script names: `hero` (the active hero), `objective` (the current objective's
-  // marker), an active object's name, or a path "A/B/C" from an active object named A. Null when none.
+  // The object a script names: `hero` (the active hero, or the car the hero drives), `objective` (the current
+  // objective's marker), an active object's name, or a path "A/B/C" from an active object named A. Null when none.
   [[nodiscard]] static engine::GameObject* Resolve(const std::string& name);
 
  private:

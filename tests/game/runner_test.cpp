@@ -9,10 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/player_prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "engine/transform.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "game/automation/runner.h"
@@ -127,6 +129,20 @@ TEST_F(RunnerTest, EachFailureNamesItsLineAndReason) {
     EXPECT_NE(err_.str().find("line 2: " + c.line + ": " + c.reason), std::string::npos)
         << c.line << " -> " << err_.str();
   }
+}
+
+TEST_F(RunnerTest, TheHeroAtTheWheelIsTheCar) {
+  engine::GameObject* car = engine::GameObject::Create("Car");
+  engine::GameObject* body = engine::GameObject::Create("Body", car->transform());
+  car->tag = body->tag = "PlayerVehicle";
+  ASSERT_EQ(Run("teleport hero objective"), 0) << err_.str();
+  const engine::GameObject* marker = ScriptRunner::Resolve("objective");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(car->transform()->position(), marker->transform()->position());
+  EXPECT_EQ(ScriptRunner::Resolve("hero"), car);
+  // Out of the car (the kit gives the tags back), the hero is the character again.
+  car->tag = body->tag = "Untagged";
+  EXPECT_EQ(ScriptRunner::Resolve("hero")->name, "Hero 1");
 }
 
 TEST_F(RunnerTest, SlidersAreDraggedNotClicked) {
