@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
           ->check(CLI::PositiveNumber);
   app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
   app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
-  app.add_option("--screenshot", options.screenshot, "Write the frame to this PNG file, then end (needs a window)");
+  app.add_option("--screenshot", options.screenshot,
+                 "Write the frame to this PNG file (needs a window); an unscripted run then ends");
   app.add_option("--screenshot-at", options.screenshotAt, "When to take the screenshot, in seconds")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--log-file", options.logFile, "Also write the log to this file");
