@@ -89,7 +89,7 @@ class Coinwell : public engine::Component {
   engine::Ref<IAnalyticsAdapter> _GameAnalytics;  // empty until the analytics adapter is created
   engine::Ref<IPrivacyConsent> _Privacy;          // empty until the consent step is created
   // NOLINTEND(bugprone-reserved-identifier)
-  bool IsInitialized = false;                     // set once the start-up sequence has begun
+  bool IsInitialized = false;  // set once the start-up sequence has begun
 
   // The one live mediator, or null. Only the mediator itself sets it.
   static Coinwell* Instance();
