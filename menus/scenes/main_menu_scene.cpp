@@ -31,7 +31,8 @@ MainMenuScene BuildMainMenuScene() {
   ActionButton("OpenExitScreen", "Exit", ui, glm::vec2(0.38f, 0.16f), glm::vec2(0.62f, 0.28f), menu,
                bind(&C::OpenExitScreen));
 
-  // The side functions down the left, the maker's pages down the right, reset tucked in a corner.
+  // The side functions down the left, the maker's pages down the right, reset tucked in the top corner
+  // (the bottom edge belongs to the menu's banner ad, which would cover it).
   struct Side {
     const char* name;
     const char* caption;
@@ -54,7 +55,7 @@ MainMenuScene BuildMainMenuScene() {
     ActionButton(s.name, s.caption, ui, glm::vec2(0.8f, top - 0.1f), glm::vec2(0.97f, top), menu, s.click);
     top -= 0.12f;
   }
-  ActionButton("ResetGame", "Reset Progress", ui, glm::vec2(0.8f, 0.03f), glm::vec2(0.97f, 0.1f), menu,
+  ActionButton("ResetGame", "Reset Progress", ui, glm::vec2(0.8f, 0.87f), glm::vec2(0.97f, 0.94f), menu,
                call(&C::ResetGame), kDim);
 
   RegisterSettingsPanelPrefab();
