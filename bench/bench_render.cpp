@@ -3,13 +3,16 @@
 //   BM_RenderFrame/N/1   N lit meshes (boxes, spheres and capsules under the sun with shadows and fog)
 //                        seen by a camera, and a full HUD (panels, labels, buttons, a filled bar)
 //   BM_RenderFrame/N/0   the same without the HUD
-// Counters: fps (frames per second of wall time) and the draw calls of one frame.
+// Counters: fps (frames per second of wall time), cpu_ms (processor time of all threads per frame)
+// and the draw calls of one frame.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/engine.h"
@@ -26,6 +29,12 @@
 namespace {
 
 using namespace engine;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BuildScene(int meshes) {
   GameObject* cam = GameObject::Create("Main Camera");
@@ -89,9 +98,13 @@ void BM_RenderFrame(benchmark::State& state) {
     BuildScene(static_cast<int>(state.range(0)));
     if (state.range(1) != 0) BuildHud();
     engine.Step(1.0f / 60.0f);
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) engine.Step(1.0f / 60.0f);
+    const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
     const RenderStats& stats = WindowService::Get().renderer()->stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // All threads, the rasteriser's included: on a loaded machine this moves less than the wall time.
+    state.counters["cpu_ms"] = 1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["tris"] = stats.triangles;
