@@ -81,6 +81,14 @@ bool Renderer::Init() {
   if (!ui_) return false;
 
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxTarget_);
+  // Frames go straight to the window only when its surface has a depth buffer of its own.
+  GLint depthType = GL_NONE, depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  if (depthType != GL_NONE) {
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  }
+  windowHasDepth_ = depthBits >= 16;
   maxTarget_ = std::max(maxTarget_, 64);
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -326,7 +334,7 @@ const Light* Sun() {
 
 }  // namespace
 
-void Renderer::RenderFrame(int width, int height) {
+void Renderer::RenderFrame(int width, int height, bool toWindow) {
   width_ = std::clamp(width, 1, maxTarget_);
   height_ = std::clamp(height, 1, maxTarget_);
   stats_ = {};
@@ -353,8 +361,13 @@ void Renderer::RenderFrame(int width, int height) {
     shadowStrength_ = shadowDrawn_ ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
   }
 
-  EnsureTarget(width_, height_);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  drawnToWindow_ = toWindow && windowHasDepth_;
+  if (drawnToWindow_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    EnsureTarget(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  }
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   if (cameras.empty()) {
@@ -386,7 +399,7 @@ void Renderer::EnsureTarget(int width, int height) {
 }
 
 void Renderer::Present(int width, int height) const {
-  if (frameFbo_ == 0) return;
+  if (frameFbo_ == 0 || drawnToWindow_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, targetWidth_, targetHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -567,8 +580,8 @@ void Renderer::DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye) 
 
 std::shared_ptr<Texture> Renderer::ReadPixels() const {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindFramebuffer(GL_FRAMEBUFFER, drawnToWindow_ ? 0 : frameFbo_);
+  glReadBuffer(drawnToWindow_ ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   // GL's rows start at the bottom; pictures start at the top.

@@ -45,12 +45,16 @@ class Renderer {
   static Renderer* Current();
 
   // Draws everything at the given size into the renderer's own frame target (a window surface may
-  // not follow a resize at once, and its back buffer is undefined after a swap).
-  void RenderFrame(int width, int height);
-  // Copies the last frame onto the window's back buffer of the given size.
+  // not follow a resize at once, and its back buffer is undefined after a swap), or, with
+  // `toWindow`, straight onto the window's back buffer (the caller knows it has this size): that
+  // saves a copy of the whole frame, which on a software rasteriser costs as much as a lit pass.
+  void RenderFrame(int width, int height, bool toWindow = false);
+  // Copies the last frame onto the window's back buffer of the given size (nothing to do when it
+  // was drawn there).
   void Present(int width, int height) const;
 
-  // The last frame drawn (row 0 at the top), size of the last RenderFrame.
+  // The last frame drawn (row 0 at the top), size of the last RenderFrame; read before the swap
+  // when it went to the window.
   [[nodiscard]] std::shared_ptr<Texture> ReadPixels() const;
 
   // Draws the current frame (3D and UI) and writes it as a PNG. Logs and returns false when there is
@@ -99,6 +103,8 @@ class Renderer {
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
+  bool drawnToWindow_ = false;
+  bool windowHasDepth_ = false;
   int maxTarget_ = 4096;
   int shadowSize_ = 1024;
   bool shadowDrawn_ = false;

@@ -66,6 +66,8 @@ bool WindowService::Open(const WindowOptions& options) {
   vsync_ = options.vsync && !offscreen && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   fullScreen_ = options.fullScreen;
+  fixedSurface_ = offscreen;
+  surfaceSize_ = drawableSize();
   renderer_ = Renderer::Create();
   if (!renderer_) {  // it said why
     Close();
@@ -174,7 +176,11 @@ void WindowService::PumpEvents() {
 void WindowService::Render() {
   if (window_ == nullptr || !renderer_) return;
   const glm::ivec2 size = drawableSize();
-  renderer_->RenderFrame(size.x, size.y);
+  // Straight onto the back buffer while it surely has the drawable's size; through the renderer's
+  // own target (and a copy) while a resize settles or on a surface that never follows one.
+  const bool direct = size == lastDrawable_ && (!fixedSurface_ || size == surfaceSize_);
+  lastDrawable_ = size;
+  renderer_->RenderFrame(size.x, size.y, direct);
   renderer_->Present(size.x, size.y);
   SDL_GL_SwapWindow(window_);
 }

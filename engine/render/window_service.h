@@ -74,6 +74,11 @@ class WindowService : public EngineService {
   bool fullScreen_ = false;
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
+  // The offscreen driver's surface keeps the size it was made with; other surfaces follow the
+  // window, a frame or so after a resize.
+  bool fixedSurface_ = false;
+  glm::ivec2 surfaceSize_{0};
+  glm::ivec2 lastDrawable_{0};
 };
 
 }  // namespace engine
