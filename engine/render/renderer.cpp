@@ -178,6 +178,7 @@ void Renderer::ReleaseTexture(const Texture* texture) {
 
 void Renderer::ReleaseMesh(const Mesh* mesh) {
   if (g_current == nullptr) return;
+  g_current->shadowCached_ = false;  // a new mesh may come at the same address
   auto it = g_current->meshes_.find(mesh);
   if (it == g_current->meshes_.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
@@ -427,6 +428,17 @@ void Renderer::DrawShadowMap(const Camera* camera) {
 
   int culled = 0;
   const std::vector<Drawable> drawables = Collect(Frustum(lightViewProjection_), true, DetailChoice{true}, culled);
+  // A still scene under a still sun casts the same shadows: the map is kept, which spares the
+  // single-threaded vertex stage the casters and the rasteriser a pass.
+  shadowScratch_.clear();
+  for (const Drawable& d : drawables) shadowScratch_.push_back({d.mesh, d.mesh->revision(), d.model});
+  if (shadowCached_ && lightViewProjection_ == shadowCacheKey_ && shadowScratch_ == shadowCasters_) {
+    shadowDrawn_ = true;
+    return;
+  }
+  std::swap(shadowCasters_, shadowScratch_);
+  shadowCacheKey_ = lightViewProjection_;
+  shadowCached_ = true;
   instances_.clear();
   for (const Drawable& d : drawables) instances_.push_back({d.model, {}, {}, {}, {}, {}});
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -499,6 +511,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   glFrontFace(GL_CW);  // the engine's space is left-handed
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  bool blendOff = false;
 
   const glm::vec3 eye = camera.transform()->position();
   lit_->Use();
@@ -526,6 +539,17 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     while (j < drawables.size() && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture)
       ++j;
     if (GpuMesh* gpu = MeshFor(*mesh)) {
+      // Blending reads back every covered pixel: only batches that may be see-through pay for it.
+      bool opaque = texture == nullptr;
+      for (std::size_t k = i; opaque && k < j; ++k) opaque = drawables[k].material->color.a >= 1.0f;
+      if (opaque != blendOff) {
+        if (opaque) {
+          glDisable(GL_BLEND);
+        } else {
+          glEnable(GL_BLEND);
+        }
+        blendOff = opaque;
+      }
       glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureId(*texture) : white_);
       glBindVertexArray(gpu->vao);
       BindInstances(i);
@@ -536,6 +560,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     i = j;
   }
   glBindVertexArray(0);
+  glEnable(GL_BLEND);  // lines fade with their colours' alpha
   DrawLines(viewProjection, eye);
 }
 

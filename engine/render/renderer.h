@@ -81,6 +81,13 @@ class Renderer {
   };
   struct Instance;
   struct Batch;
+  // What the shadow map holds: drawn again only when one of these changes.
+  struct ShadowCaster {
+    const Mesh* mesh;
+    std::uint64_t revision;
+    glm::mat4 model;
+    bool operator==(const ShadowCaster&) const = default;
+  };
 
   Renderer() = default;
   bool Init();
@@ -109,6 +116,10 @@ class Renderer {
   int shadowSize_ = 1024;
   bool shadowDrawn_ = false;
   glm::mat4 lightViewProjection_{1.0f};
+  bool shadowCached_ = false;  // the map holds shadowCasters_ seen through shadowCacheKey_
+  glm::mat4 shadowCacheKey_{0.0f};
+  std::vector<ShadowCaster> shadowCasters_;
+  std::vector<ShadowCaster> shadowScratch_;
   glm::vec3 toSun_{0.0f, 1.0f, 0.0f};
   glm::vec3 sunColor_{0.0f};
   float shadowStrength_ = 0.0f;
