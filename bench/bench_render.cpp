@@ -3,6 +3,8 @@
 //   BM_RenderFrame/N/1   N lit meshes (boxes, spheres and capsules under the sun with shadows and fog)
 //                        seen by a camera, and a full HUD (panels, labels, buttons, a filled bar)
 //   BM_RenderFrame/N/0   the same without the HUD
+//   BM_RenderFrame/N/1/1 with the HUD, and one mesh moving every frame, so the sun's shadow map is
+//                        drawn again each frame (in a still scene it is kept)
 // Counters: fps (frames per second of wall time), cpu_ms (processor time of all threads per frame)
 // and the draw calls of one frame.
 
@@ -36,7 +38,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BuildScene(int meshes) {
+Transform* BuildScene(int meshes) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   cam->transform()->SetPosition({0, 25, -60});
@@ -50,6 +52,7 @@ void BuildScene(int meshes) {
   ground->transform()->SetLocalScale({20, 1, 20});
   const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshes))));
+  Transform* mover = ground->transform();
   for (int i = 0; i < meshes; ++i) {
     const glm::vec4 color(0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f,
                           0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
@@ -57,7 +60,9 @@ void BuildScene(int meshes) {
     const float x = (static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 2.2f;
     const float z = static_cast<float>(i / side) * 2.2f - 20.0f;
     go->transform()->SetPosition({x, 1.0f, z});
+    if (i == side / 2) mover = go->transform();  // in the front row, well inside the shadowed area
   }
+  return mover;
 }
 
 void BuildHud() {
@@ -95,11 +100,15 @@ void BM_RenderFrame(benchmark::State& state) {
       state.SkipWithError("no window");
       return;
     }
-    BuildScene(static_cast<int>(state.range(0)));
+    Transform* mover = BuildScene(static_cast<int>(state.range(0)));
     if (state.range(1) != 0) BuildHud();
+    const bool moving = state.range(2) != 0;
     engine.Step(1.0f / 60.0f);
     const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    for (auto _ : state) {
+      if (moving) mover->SetPosition(mover->position() + glm::vec3(0.0f, 0.0f, 0.001f));
+      engine.Step(1.0f / 60.0f);
+    }
     const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
     const RenderStats& stats = WindowService::Get().renderer()->stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -112,10 +121,12 @@ void BM_RenderFrame(benchmark::State& state) {
   Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_RenderFrame)
-    ->Args({0, 0})
-    ->Args({200, 1})
-    ->Args({2000, 1})
-    ->Args({2000, 0})
+    ->Args({0, 0, 0})
+    ->Args({200, 1, 0})
+    ->Args({2000, 1, 0})
+    ->Args({2000, 0, 0})
+    ->Args({200, 1, 1})
+    ->Args({2000, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,6 @@
 #pragma once
 // Renderer: draws a frame into the window's GL context —
-//   1. the sun's shadow map (casters near the main camera);
+//   1. the sun's shadow map (casters near the main camera; kept while neither they nor the sun move);
 //   2. every enabled camera by depth: clear, lit meshes culled against its frustum and batched by
 //      mesh and texture (one instanced draw per batch), then LineRenderers;
 //   3. the UI pass over the 3D view (UiService::DrawList), batched by texture.
