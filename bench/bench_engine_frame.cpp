@@ -49,9 +49,8 @@ class Timed : public engine::Component {
 };
 
 void ReportPerItem(benchmark::State& state, std::int64_t items) {
-  state.counters["ns_per_item"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * items),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EngineUpdate(benchmark::State& state) {

@@ -113,7 +113,8 @@ void BM_RenderFrame(benchmark::State& state) {
     const RenderStats& stats = WindowService::Get().renderer()->stats();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     // All threads, the rasteriser's included: on a loaded machine this moves less than the wall time.
-    state.counters["cpu_ms"] = 1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms"] =
+        1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["tris"] = stats.triangles;

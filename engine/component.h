@@ -101,22 +101,24 @@ class Component : public Object {
   bool enabledState_ = false;  // OnEnable has run and OnDisable has not since
   bool started_ = false;       // Start has run
   bool startQueued_ = false;
-  bool pendingWake_ = false;   // attached during a build, waiting for the build to end
+  bool pendingWake_ = false;  // attached during a build, waiting for the build to end
   bool destroyQueued_ = false;
-  bool freeing_ = false;       // its memory goes in the end-of-frame pass now running
+  bool freeing_ = false;  // its memory goes in the end-of-frame pass now running
   bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
 };
 
 template <class T>
 void Component::Invoke(void (T::*method)(), float delay) {
   T* self = static_cast<T*>(this);
-  ScheduleInvoke(KeyOf(method), [self, method] { (self->*method)(); }, delay, -1.0f);
+  ScheduleInvoke(
+      KeyOf(method), [self, method] { (self->*method)(); }, delay, -1.0f);
 }
 
 template <class T>
 void Component::InvokeRepeating(void (T::*method)(), float delay, float repeatRate) {
   T* self = static_cast<T*>(this);
-  ScheduleInvoke(KeyOf(method), [self, method] { (self->*method)(); }, delay, repeatRate);
+  ScheduleInvoke(
+      KeyOf(method), [self, method] { (self->*method)(); }, delay, repeatRate);
 }
 
 template <class T>

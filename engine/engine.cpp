@@ -69,7 +69,9 @@ void Engine::Step(float realDt) {
   // One bad reading of the frame clock must not poison the clocks for good: such a frame counts as
   // instant, with one warning per run of bad frames.
   if (!std::isfinite(realDt) || realDt < 0.0f) {
-    if (!badFrameTime_) Log::Warning("Frame time " + std::to_string(realDt) + " s is not a finite, non-negative number; the frame counts as 0 s.");
+    if (!badFrameTime_)
+      Log::Warning("Frame time " + std::to_string(realDt) +
+                   " s is not a finite, non-negative number; the frame counts as 0 s.");
     badFrameTime_ = true;
     realDt = 0.0f;
   } else {

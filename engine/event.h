@@ -62,8 +62,8 @@ class Event {
     return token;
   }
   bool Unsubscribe(Token token) {
-    auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
-                           [token](const auto& s) { return s->token == token; });
+    auto it =
+        std::find_if(subscribers_.begin(), subscribers_.end(), [token](const auto& s) { return s->token == token; });
     if (it == subscribers_.end()) return false;
     subscribers_.erase(it);
     return true;
@@ -118,7 +118,8 @@ class Event {
   }
   void Add(Subscriber s) { subscribers_.push_back(std::make_shared<Subscriber>(std::move(s))); }
   void DropDead() {
-    std::erase_if(subscribers_, [](const auto& s) { return s->hasOwner && detail::ResolveObject(s->owner) == nullptr; });
+    std::erase_if(subscribers_,
+                  [](const auto& s) { return s->hasOwner && detail::ResolveObject(s->owner) == nullptr; });
   }
 
   std::vector<std::shared_ptr<Subscriber>> subscribers_;

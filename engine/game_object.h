@@ -161,7 +161,9 @@ T* GameObject::GetComponentInParent() const {
 
 // Component's forwards to its object.
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -171,7 +173,9 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 // Finds over every loaded scene and the persistent set. Components attached but not yet awake are seen.
 std::vector<GameObject*> AllGameObjects();  // alive objects in creation order
@@ -199,7 +203,9 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 // OnDisable/OnDestroy run and memory is freed at the end of the frame. With a delay, in scaled time.
 void Destroy(Object* object, float delay = 0.0f);
 template <class T>
-void Destroy(const Ref<T>& ref, float delay = 0.0f) { Destroy(static_cast<Object*>(ref.get()), delay); }
+void Destroy(const Ref<T>& ref, float delay = 0.0f) {
+  Destroy(static_cast<Object*>(ref.get()), delay);
+}
 // Runs OnDisable/OnDestroy now and takes the object out of the hierarchy. Its memory goes at once
 // when called from plain code outside a frame, otherwise at the end of the frame, so the engine walk
 // or the hook that called it never reads a freed object.

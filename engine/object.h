@@ -65,11 +65,11 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}                         // NOLINT(google-explicit-constructor)
   Ref(T* object) : handle_(HandleOf(object)) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires(std::is_convertible_v<U*, T*>)
-  Ref(const Ref<U>& other) : handle_(other.handle()) {}  // NOLINT(google-explicit-constructor)
+  requires(std::is_convertible_v<U*, T*>) Ref(const Ref<U>& other)
+      : handle_(other.handle()) {}  // NOLINT(google-explicit-constructor)
 
   [[nodiscard]] T* get() const {
     Object* o = detail::ResolveObject(handle_);

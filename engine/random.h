@@ -8,7 +8,7 @@ namespace engine {
 class Random {
  public:
   static void InitState(std::uint32_t seed);
-  static int Range(int minInclusive, int maxExclusive);   // returns min when the range is empty
+  static int Range(int minInclusive, int maxExclusive);  // returns min when the range is empty
   static float Range(float minInclusive, float maxInclusive);
   static float value();  // 0 to 1 inclusive
 };

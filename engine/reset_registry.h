@@ -12,7 +12,7 @@ namespace engine {
 class ResetRegistry {
  public:
   static void Add(const std::string& name, std::function<void()> reset);  // throws on a repeated name
-  static void ResetAll();  // runs every reset, newest registration first
+  static void ResetAll();                                                 // runs every reset, newest registration first
 };
 
 }  // namespace engine

@@ -47,9 +47,14 @@ void WaitAwaiter::await_suspend(Routine::HandleType h) {
   state->waitFrame = Time::frameCount;
   state->predicate = std::move(predicate);
   switch (kind) {
-    case WaitKind::ScaledSeconds: state->until = Time::timeAsDouble + seconds; break;
-    case WaitKind::RealtimeSeconds: state->until = Time::unscaledTimeAsDouble + seconds; break;
-    default: break;
+    case WaitKind::ScaledSeconds:
+      state->until = Time::timeAsDouble + seconds;
+      break;
+    case WaitKind::RealtimeSeconds:
+      state->until = Time::unscaledTimeAsDouble + seconds;
+      break;
+    default:
+      break;
   }
 }
 

@@ -31,8 +31,8 @@ enum class WaitKind : int {
   ScaledSeconds = 2,
   RealtimeSeconds = 3,
   FixedUpdate = 4,
-  Until = 5,          // predicate checked once a frame after Update
-  UntilEarly = 6,     // predicate checked once a frame right after web requests are polled
+  Until = 5,       // predicate checked once a frame after Update
+  UntilEarly = 6,  // predicate checked once a frame right after web requests are polled
   ChildRoutine = 7,
 };
 
@@ -104,10 +104,10 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-WaitAwaiter NextFrame();                          // resumes in the next frame's routine phase
-WaitAwaiter WaitForSeconds(float seconds);        // scaled game time
+WaitAwaiter NextFrame();                    // resumes in the next frame's routine phase
+WaitAwaiter WaitForSeconds(float seconds);  // scaled game time
 WaitAwaiter WaitForSecondsRealtime(float seconds);
-WaitAwaiter WaitForFixedUpdate();                 // after the next fixed step's physics
+WaitAwaiter WaitForFixedUpdate();  // after the next fixed step's physics
 WaitAwaiter WaitUntil(std::function<bool()> predicate);
 WaitAwaiter WaitWhile(std::function<bool()> predicate);
 // For awaitables that finish while the frame polls outside work (web requests): checked right after

@@ -301,12 +301,16 @@ bool Scheduler::IsRunning(std::uint64_t id) const {
 
 bool Scheduler::Ready(const detail::RoutineState& s) const {
   switch (s.kind) {
-    case WaitKind::NextFrame: return Time::frameCount > s.waitFrame;
-    case WaitKind::ScaledSeconds: return Time::frameCount > s.waitFrame && Time::timeAsDouble + kTimeSlack >= s.until;
+    case WaitKind::NextFrame:
+      return Time::frameCount > s.waitFrame;
+    case WaitKind::ScaledSeconds:
+      return Time::frameCount > s.waitFrame && Time::timeAsDouble + kTimeSlack >= s.until;
     case WaitKind::RealtimeSeconds:
       return Time::frameCount > s.waitFrame && Time::unscaledTimeAsDouble + kTimeSlack >= s.until;
-    case WaitKind::Until: return Time::frameCount > s.waitFrame && s.predicate && s.predicate();
-    default: return false;
+    case WaitKind::Until:
+      return Time::frameCount > s.waitFrame && s.predicate && s.predicate();
+    default:
+      return false;
   }
 }
 
@@ -350,9 +354,8 @@ void Scheduler::ResumeFixed() {
 void Scheduler::ResumePolled() {
   if (lists_[static_cast<int>(WaitKind::UntilEarly)].empty()) return;
   CollectList(WaitKind::UntilEarly, false);
-  ResumeCandidates([](const detail::RoutineState& s) {
-    return s.kind == WaitKind::UntilEarly && s.predicate && s.predicate();
-  });
+  ResumeCandidates(
+      [](const detail::RoutineState& s) { return s.kind == WaitKind::UntilEarly && s.predicate && s.predicate(); });
 }
 
 void Scheduler::ResumeFrame() {

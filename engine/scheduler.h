@@ -57,7 +57,7 @@ struct HandleHash {
 };
 
 // Items by the object they belong to. Each item remembers its place, so removal is constant time.
-template <class T, std::size_t T::* Slot>
+template <class T, std::size_t T::*Slot>
 class OwnerIndex {
  public:
   void Add(Handle owner, T* item) {
@@ -164,10 +164,10 @@ class Scheduler {
   [[nodiscard]] bool IsRunning(std::uint64_t id) const;
   [[nodiscard]] std::size_t RoutineCount() const { return routines_.size(); }
 
-  void ResumeFixed();      // routines waiting for the fixed update
-  void ResumePolled();     // routines waiting for outside work polled this frame
-  void ResumeFrame();      // next-frame, timed and predicate waits
-  void RunInvokes();       // delayed and repeating calls that are due
+  void ResumeFixed();   // routines waiting for the fixed update
+  void ResumePolled();  // routines waiting for outside work polled this frame
+  void ResumeFrame();   // next-frame, timed and predicate waits
+  void RunInvokes();    // delayed and repeating calls that are due
   void Clear();
 
   struct InvokeEntry {

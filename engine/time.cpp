@@ -17,8 +17,8 @@ std::function<Clock::TimePoint()>& ClockOverride() {
 
 TimeScale& TimeScale::operator=(float value) {
   if (!std::isfinite(value) || value < 0.0f) {
-    Log::Warning("Time scale " + std::to_string(value) + " refused: it must be a finite number of 0 or more; it stays " +
-                 std::to_string(value_) + ".");
+    Log::Warning("Time scale " + std::to_string(value) +
+                 " refused: it must be a finite number of 0 or more; it stays " + std::to_string(value_) + ".");
     return *this;
   }
   value_ = value;

@@ -25,10 +25,10 @@ class TimeScale {
 
 struct Time {
   static inline TimeScale timeScale{1.0f};
-  static inline float deltaTime = 0.0f;           // scaled; equals fixedDeltaTime inside fixed steps
-  static inline float unscaledDeltaTime = 0.0f;   // the real frame time
+  static inline float deltaTime = 0.0f;          // scaled; equals fixedDeltaTime inside fixed steps
+  static inline float unscaledDeltaTime = 0.0f;  // the real frame time
   static inline float fixedDeltaTime = 0.02f;
-  static inline float time = 0.0f;                // scaled seconds since the engine started
+  static inline float time = 0.0f;  // scaled seconds since the engine started
   static inline float unscaledTime = 0.0f;
   static inline float realtimeSinceStartup = 0.0f;
   static inline float fixedTime = 0.0f;
@@ -47,7 +47,7 @@ class Clock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
   static TimePoint Now();
-  static std::tm LocalTime();  // Now() broken down in the local time zone
+  static std::tm LocalTime();                            // Now() broken down in the local time zone
   static void Override(std::function<TimePoint()> now);  // empty restores the system clock
 };
 

@@ -46,8 +46,8 @@ class World {
 
   // Scenes: every root belongs to one. Objects created at run time go to the active scene.
   [[nodiscard]] SceneId activeScene() const { return activeScene_; }
-  SceneId BeginScene();                 // a new scene id, made active
-  void DestroyScene(SceneId scene);     // every root of that scene, as Destroy does
+  SceneId BeginScene();              // a new scene id, made active
+  void DestroyScene(SceneId scene);  // every root of that scene, as Destroy does
   [[nodiscard]] SceneId SceneOf(const GameObject& go) const;
 
   // Frame phases, called by the engine.
@@ -74,7 +74,7 @@ class World {
   template <class Fn>
   void WalkBehaviours(std::vector<Component*>& list, Fn&& call);
 
-  std::vector<std::unique_ptr<GameObject>> objects_;   // creation order
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
   std::vector<Handle> startQueue_;
   std::vector<Handle> pendingWake_;

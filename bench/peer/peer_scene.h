@@ -8,8 +8,8 @@
 
 namespace peer_twin {
 
-constexpr float kFrame = 0.02f;      // the peer runs --fixed-fps 50 with 50 physics steps a second
-constexpr int kWarmupFrames = 50;    // as the peer's harness
+constexpr float kFrame = 0.02f;    // the peer runs --fixed-fps 50 with 50 physics steps a second
+constexpr int kWarmupFrames = 50;  // as the peer's harness
 
 // The trigger scene: trigger spheres on a 40-column grid 4 m apart, 100 kinematic spheres crossing
 // them along +X at 5 m/s, wrapping at the grid's end.

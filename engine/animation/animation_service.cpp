@@ -36,7 +36,8 @@ void AnimationService::EndFrame() {
 
 void AnimationService::AddHandler(Component* owner, std::string functionName, AnimationEventHandler handler) {
   if (owner == nullptr || owner->gameObject() == nullptr || !handler) return;
-  handlers_[owner->gameObject()->GetInstanceID()].push_back({owner->handle(), std::move(functionName), std::move(handler)});
+  handlers_[owner->gameObject()->GetInstanceID()].push_back(
+      {owner->handle(), std::move(functionName), std::move(handler)});
 }
 
 void AnimationService::RemoveHandlers(const Component* owner) {

@@ -206,9 +206,7 @@ void Animator::FireEvents(double from, double to, bool includeFrom, std::uint64_
 
   // Pass numbers stay in range whatever speed a controller file asks for.
   constexpr double kMaxPass = 1e15;
-  auto passOf = [&](double t) {
-    return static_cast<std::int64_t>(std::clamp(std::floor(t / length), 0.0, kMaxPass));
-  };
+  auto passOf = [&](double t) { return static_cast<std::int64_t>(std::clamp(std::floor(t / length), 0.0, kMaxPass)); };
   std::int64_t firstPass = 0, lastPass = 0;
   if (looping) {
     firstPass = passOf(from - kTimeEpsilon);
@@ -238,12 +236,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const float number = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
     bool holds = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: holds = v.b; break;
-      case AnimatorConditionMode::IfNot: holds = !v.b; break;
-      case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
-      case AnimatorConditionMode::Less: holds = number < c.threshold; break;
-      case AnimatorConditionMode::Equals: holds = v.i == static_cast<int>(std::lround(c.threshold)); break;
-      case AnimatorConditionMode::NotEqual: holds = v.i != static_cast<int>(std::lround(c.threshold)); break;
+      case AnimatorConditionMode::If:
+        holds = v.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        holds = !v.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        holds = number > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        holds = number < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        holds = v.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case AnimatorConditionMode::NotEqual:
+        holds = v.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!holds) return false;
   }

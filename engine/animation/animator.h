@@ -90,8 +90,8 @@ class Animator : public Component {
   RuntimeAnimatorController controller_;
   std::vector<ParameterValue> values_;
   int state_ = -1;
-  double stateTime_ = 0.0;   // seconds in the current state (keeps growing past the end of a clip)
-  bool freshState_ = false;  // entered and not advanced yet: an event at time 0 is still due
+  double stateTime_ = 0.0;      // seconds in the current state (keeps growing past the end of a clip)
+  bool freshState_ = false;     // entered and not advanced yet: an event at time 0 is still due
   std::uint64_t revision_ = 0;  // bumps whenever the state is replaced, so an event handler's change wins
   mutable std::set<std::string> warned_;
 };

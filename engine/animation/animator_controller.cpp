@@ -111,9 +111,12 @@ AnimatorConditionMode ParseConditionMode(const std::string& text, const std::str
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Trigger: return mode == AnimatorConditionMode::If;
-    case AnimatorParameterType::Bool: return mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
-    case AnimatorParameterType::Float: return mode == AnimatorConditionMode::Greater || mode == AnimatorConditionMode::Less;
+    case AnimatorParameterType::Trigger:
+      return mode == AnimatorConditionMode::If;
+    case AnimatorParameterType::Bool:
+      return mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
+    case AnimatorParameterType::Float:
+      return mode == AnimatorConditionMode::Greater || mode == AnimatorConditionMode::Less;
     case AnimatorParameterType::Int:
       return mode == AnimatorConditionMode::Greater || mode == AnimatorConditionMode::Less ||
              mode == AnimatorConditionMode::Equals || mode == AnimatorConditionMode::NotEqual;
@@ -227,10 +230,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
       const std::string where = "parameter \"" + param.name + "\"";
       param.type = ParseParameterType(RequireString(p, "type", where), where);
       switch (param.type) {
-        case AnimatorParameterType::Bool: param.defaultBool = OptBool(p, "default", false, where); break;
-        case AnimatorParameterType::Float: param.defaultFloat = OptFloat(p, "default", 0.0f, where); break;
-        case AnimatorParameterType::Int: param.defaultInt = OptInt(p, "default", 0, where); break;
-        case AnimatorParameterType::Trigger: break;
+        case AnimatorParameterType::Bool:
+          param.defaultBool = OptBool(p, "default", false, where);
+          break;
+        case AnimatorParameterType::Float:
+          param.defaultFloat = OptFloat(p, "default", 0.0f, where);
+          break;
+        case AnimatorParameterType::Int:
+          param.defaultInt = OptInt(p, "default", 0, where);
+          break;
+        case AnimatorParameterType::Trigger:
+          break;
       }
       if (controller->FindParameter(param.name)) Fail("duplicate parameter \"" + param.name + "\"");
       controller->parameters_.push_back(std::move(param));

@@ -73,7 +73,7 @@ struct AnimatorParameter {
 };
 
 struct AnimationCurve {
-  std::vector<std::pair<float, float>> keys;  // (time, value), sorted by time
+  std::vector<std::pair<float, float>> keys;       // (time, value), sorted by time
   [[nodiscard]] float Evaluate(float time) const;  // linear between keys, held flat past the ends
 };
 

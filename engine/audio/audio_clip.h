@@ -22,9 +22,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // What the headers of a sound file say.
 struct AudioFileInfo {
   AudioClipFormat format = AudioClipFormat::Generated;
-  int frequency = 0;            // samples per second per channel
+  int frequency = 0;  // samples per second per channel
   int channels = 0;
-  std::int64_t samples = 0;     // sample frames per channel
+  std::int64_t samples = 0;  // sample frames per channel
   [[nodiscard]] double length() const { return frequency > 0 ? static_cast<double>(samples) / frequency : 0.0; }
 };
 
@@ -50,7 +50,7 @@ class AudioClip {
   [[nodiscard]] std::int64_t samples() const { return info_.samples; }
   [[nodiscard]] AudioClipFormat format() const { return info_.format; }
   [[nodiscard]] const std::string& filePath() const { return filePath_; }  // empty for generated clips
-  [[nodiscard]] std::uint64_t id() const { return id_; }                     // unique for the process
+  [[nodiscard]] std::uint64_t id() const { return id_; }                   // unique for the process
 
  private:
   AudioClip(std::string name, std::string filePath, AudioFileInfo info);

@@ -57,11 +57,11 @@ class AudioSource : public Component {
     VoiceId id = 0;
     AudioClipPtr clip;
     double time = 0.0;
-    float scale = 1.0f;    // the one-shot's volume scale
+    float scale = 1.0f;     // the one-shot's volume scale
     bool sentLoop = false;  // what the backend was told
     float sentGain = -1.0f;
     bool sentPaused = false;
-    bool restart = false;   // moved by SetTime: the backend starts it again at the new place
+    bool restart = false;  // moved by SetTime: the backend starts it again at the new place
   };
   [[nodiscard]] bool MainIsCurrent() const { return main_.has_value() && main_->clip == clip; }
   void StartVoice(Voice& voice, bool loopIt);

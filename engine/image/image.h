@@ -20,7 +20,7 @@
 
 namespace engine {
 
-constexpr int kMaxImageSide = 16384;                 // larger sides are refused before decoding
+constexpr int kMaxImageSide = 16384;                   // larger sides are refused before decoding
 constexpr std::int64_t kMaxImagePixels = 4096 * 4096;  // and so are larger areas (64 MB as RGBA)
 
 [[nodiscard]] std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes);

@@ -114,8 +114,7 @@ bool ReadSigned(const nlohmann::ordered_json& json, std::int64_t min, std::int64
     if (std::trunc(value) != value) {
       return context.Fail("expected integer, found a fraction");
     }
-    if (std::fabs(value) > kExactDoubleLimit || value < static_cast<double>(min) ||
-        value > static_cast<double>(max)) {
+    if (std::fabs(value) > kExactDoubleLimit || value < static_cast<double>(min) || value > static_cast<double>(max)) {
       return context.Fail("number out of range");
     }
     out = static_cast<std::int64_t>(value);
@@ -124,8 +123,7 @@ bool ReadSigned(const nlohmann::ordered_json& json, std::int64_t min, std::int64
   return context.WrongType("integer", json);
 }
 
-bool ReadUnsigned(const nlohmann::ordered_json& json, std::uint64_t max, std::uint64_t& out,
-                  ReadContext& context) {
+bool ReadUnsigned(const nlohmann::ordered_json& json, std::uint64_t max, std::uint64_t& out, ReadContext& context) {
   if (json.is_number_unsigned()) {
     const auto value = json.get<std::uint64_t>();
     if (value > max) {

@@ -147,10 +147,10 @@ template <class T, std::same_as<nlohmann::ordered_json> Json>
 }  // namespace engine::json
 
 // ENGINE_JSON_FIELDS(Type, field, ...): the field table of `Type`, keys named after the members.
-#define ENGINE_JSON_FIELDS(Type, first, ...)                                                   \
-  [[maybe_unused]] constexpr auto EngineJsonFields(::engine::json::Tag<Type>) {              \
-    return ::std::make_tuple(ENGINE_JSON_DETAIL_FIELD(Type, first)                           \
-                                 __VA_OPT__(ENGINE_JSON_DETAIL_EACH(Type, __VA_ARGS__)));    \
+#define ENGINE_JSON_FIELDS(Type, first, ...)                                              \
+  [[maybe_unused]] constexpr auto EngineJsonFields(::engine::json::Tag<Type>) {           \
+    return ::std::make_tuple(ENGINE_JSON_DETAIL_FIELD(Type, first)                        \
+                                 __VA_OPT__(ENGINE_JSON_DETAIL_EACH(Type, __VA_ARGS__))); \
   }
 
 #include "engine/json/json_record_detail.h"

@@ -16,7 +16,8 @@
 
 // Applies ENGINE_JSON_DETAIL_FIELD to every name after the first, each preceded by a comma. The
 // rescanning depth allows a few hundred fields.
-#define ENGINE_JSON_DETAIL_FIELD(Type, name) ::engine::json::Field{#name, &Type::name}
+#define ENGINE_JSON_DETAIL_FIELD(Type, name) \
+  ::engine::json::Field { #name, &Type::name }
 #define ENGINE_JSON_DETAIL_PARENS ()
 #define ENGINE_JSON_DETAIL_EXPAND(...) \
   ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(ENGINE_JSON_DETAIL_EXPAND3(__VA_ARGS__)))
@@ -37,7 +38,9 @@
 namespace engine::json::detail {
 
 template <class T>
-concept Record = requires { EngineJsonFields(Tag<T>{}); };
+concept Record = requires {
+  EngineJsonFields(Tag<T>{});
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -71,8 +74,7 @@ struct ReadContext {
 // Integer range checks live out of line; `min`/`max` are the field type's limits.
 bool ReadSigned(const nlohmann::ordered_json& json, std::int64_t min, std::int64_t max, std::int64_t& out,
                 ReadContext& context);
-bool ReadUnsigned(const nlohmann::ordered_json& json, std::uint64_t max, std::uint64_t& out,
-                  ReadContext& context);
+bool ReadUnsigned(const nlohmann::ordered_json& json, std::uint64_t max, std::uint64_t& out, ReadContext& context);
 bool ReadFloat(const nlohmann::ordered_json& json, float& out, ReadContext& context);
 bool ReadDouble(const nlohmann::ordered_json& json, double& out, ReadContext& context);
 ReadResult Finish(const ReadContext& context);

@@ -36,13 +36,27 @@ void AppendString(std::string& out, const std::string& text) {
   out += '"';
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escape[8];
@@ -72,12 +86,24 @@ class Emitter {
     switch (json.type()) {
       case Type::null:
       case Type::discarded:
-      case Type::binary: out_ += "null"; break;
-      case Type::boolean: out_ += json.get<bool>() ? "true" : "false"; break;
-      case Type::number_integer: AppendInteger(out_, json.get<std::int64_t>()); break;
-      case Type::number_unsigned: AppendInteger(out_, json.get<std::uint64_t>()); break;
-      case Type::number_float: out_ += FormatFloating(json.get<double>()); break;
-      case Type::string: AppendString(out_, json.get_ref<const std::string&>()); break;
+      case Type::binary:
+        out_ += "null";
+        break;
+      case Type::boolean:
+        out_ += json.get<bool>() ? "true" : "false";
+        break;
+      case Type::number_integer:
+        AppendInteger(out_, json.get<std::int64_t>());
+        break;
+      case Type::number_unsigned:
+        AppendInteger(out_, json.get<std::uint64_t>());
+        break;
+      case Type::number_float:
+        out_ += FormatFloating(json.get<double>());
+        break;
+      case Type::string:
+        AppendString(out_, json.get_ref<const std::string&>());
+        break;
       case Type::array: {
         if (depth >= kMaxNestingDepth) {  // the reader would refuse it; this also bounds the recursion
           out_ += "null";

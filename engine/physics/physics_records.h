@@ -39,8 +39,8 @@ struct BodyRecord;
 struct ColliderRecord {
   Collider* collider = nullptr;
   const Transform* transform = nullptr;  // the collider's, which never changes
-  std::size_t index = 0;  // in the service's list
-  std::uint64_t id = 0;   // the collider's instance id, which no other collider ever has
+  std::size_t index = 0;                 // in the service's list
+  std::uint64_t id = 0;                  // the collider's instance id, which no other collider ever has
   std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;   // in the query world
   std::unique_ptr<btCollisionObject> blocker;  // a static solid's stand-in in the simulation
@@ -48,8 +48,8 @@ struct ColliderRecord {
   bool built = false;
   bool trigger = false;
   bool inWorld = false;
-  bool resolve = true;    // find the attached body again
-  bool readd = false;     // the object's group or shape changed: re-enter the world
+  bool resolve = true;  // find the attached body again
+  bool readd = false;   // the object's group or shape changed: re-enter the world
   BodyRecord* body = nullptr;
   std::vector<const Transform*> ancestors;  // the parent chain when the body was last found
   btTransform localToBody = btTransform::getIdentity();
@@ -76,7 +76,7 @@ struct BodyRecord {
   // with several it uses a compound about the transform's origin.
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::shared_ptr<btCollisionShape>> childShapes;  // kept alive while the body uses them
-  btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the transform's frame
+  btTransform offset = btTransform::getIdentity();             // the Bullet body's frame in the transform's frame
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> colliders;
   bool inWorld = false;

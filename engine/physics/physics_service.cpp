@@ -187,7 +187,7 @@ struct PhysicsService::Impl {
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
-  std::vector<Pair> pairs;  // overlapping after the last trigger pass, sorted
+  std::vector<Pair> pairs;               // overlapping after the last trigger pass, sorted
   std::vector<ColliderRecord*> changed;  // colliders to sync: their settings or transforms changed
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
   std::size_t enteredSinceBalance = 0;
@@ -297,7 +297,7 @@ struct PhysicsService::Impl {
     b->index = bodies.size();
     b->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, btScalar(1e-4)), nullptr, b->compound.get(),
-                                                   btVector3(0, 0, 0));
+                                                  btVector3(0, 0, 0));
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserIndex(kBodyTag);
     b->body->setUserPointer(b.get());
@@ -420,7 +420,8 @@ struct PhysicsService::Impl {
     b.freezeRotation = rb.freezeRotation;
     b.detection = rb.collisionDetectionMode;
     const bool solid = !b.childShapes.empty();
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
       body.setMassProps(0, btVector3(0, 0, 0));
       body.setLinearVelocity(btVector3(0, 0, 0));
@@ -752,9 +753,15 @@ struct PhysicsService::Impl {
       Component* c = go->components()[k].get();
       if (!c->IsAlive()) continue;
       switch (kind) {
-        case TriggerEvent::Enter: c->OnTriggerEnter(*o); break;
-        case TriggerEvent::Stay: c->OnTriggerStay(*o); break;
-        case TriggerEvent::Exit: c->OnTriggerExit(*o); break;
+        case TriggerEvent::Enter:
+          c->OnTriggerEnter(*o);
+          break;
+        case TriggerEvent::Stay:
+          c->OnTriggerStay(*o);
+          break;
+        case TriggerEvent::Exit:
+          c->OnTriggerExit(*o);
+          break;
       }
     }
   }

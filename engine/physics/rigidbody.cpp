@@ -55,10 +55,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (record_ == nullptr || record_->kinematic || isKinematic) return;
   btRigidBody& body = *record_->body;
   switch (mode) {
-    case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * record_->mass)); break;
-    case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(force)); break;
+    case ForceMode::Force:
+      body.applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body.applyCentralForce(ToBt(force * record_->mass));
+      break;
+    case ForceMode::Impulse:
+      body.applyCentralImpulse(ToBt(force));
+      break;
+    case ForceMode::VelocityChange:
+      body.setLinearVelocity(body.getLinearVelocity() + ToBt(force));
+      break;
   }
 }
 
@@ -67,9 +75,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   btRigidBody& body = *record_->body;
   const btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: body.applyTorque(t); break;
-    case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + t); break;
+    case ForceMode::Force:
+      body.applyTorque(t);
+      break;
+    case ForceMode::Impulse:
+      body.applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      body.setAngularVelocity(body.getAngularVelocity() + t);
+      break;
     case ForceMode::Acceleration: {
       // Whatever the inertia: bring the inertia in along the body's principal axes.
       const btMatrix3x3& basis = body.getWorldTransform().getBasis();

@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
+#include "engine/process_wide.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
-#include "engine/process_wide.h"
 
 namespace engine {
 

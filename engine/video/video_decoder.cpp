@@ -133,9 +133,9 @@ std::optional<double> VideoDecoder::Next() {
 void VideoDecoder::CopyRgba(std::uint8_t* rgba) {
   State& s = *state_;
   if (!s.hasFrame) return;
-  s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height,
-                                  static_cast<AVPixelFormat>(s.frame->format), width_, height_, AV_PIX_FMT_RGBA,
-                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
+  s.scaler =
+      sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, static_cast<AVPixelFormat>(s.frame->format),
+                           width_, height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (s.scaler == nullptr) return;
   std::uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
   int strides[4] = {width_ * 4, 0, 0, 0};

@@ -53,8 +53,8 @@ class VideoPlayer : public Component {
   [[nodiscard]] bool isPlaying() const { return playing_; }
   [[nodiscard]] bool isPrepared() const { return decoder_ != nullptr; }
   [[nodiscard]] bool isPaused() const { return decoder_ != nullptr && !playing_ && !ended_; }
-  [[nodiscard]] double time() const { return clock_; }        // seconds into the current pass
-  [[nodiscard]] double length() const { return length_; }     // seconds; 0 until prepared
+  [[nodiscard]] double time() const { return clock_; }         // seconds into the current pass
+  [[nodiscard]] double length() const { return length_; }      // seconds; 0 until prepared
   [[nodiscard]] std::int64_t frame() const { return frame_; }  // index of the frame on screen; -1 for none
   [[nodiscard]] std::int64_t frameCount() const { return frameCount_; }
   [[nodiscard]] double frameRate() const { return frameRate_; }
@@ -91,7 +91,7 @@ class VideoPlayer : public Component {
   bool playing_ = false;
   bool ended_ = false;
   double clock_ = 0.0;
-  double endTime_ = 0.0;   // when the last frame's display time runs out
+  double endTime_ = 0.0;  // when the last frame's display time runs out
   double lastFrameAt_ = -1.0;
   double length_ = 0.0;
   double frameRate_ = 0.0;

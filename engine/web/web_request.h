@@ -52,9 +52,9 @@ class WebRequest {
   WebRequest& operator=(const WebRequest&) = delete;
 
   // Options, read when the request is sent.
-  double timeoutSeconds = 30.0;        // the whole transfer; zero or less means the default
-  double connectTimeoutSeconds = 10.0; // reaching the server; zero or less means the default
-  std::size_t maxBodyBytes;            // starts as WebSettings::maxBodyBytes
+  double timeoutSeconds = 30.0;         // the whole transfer; zero or less means the default
+  double connectTimeoutSeconds = 10.0;  // reaching the server; zero or less means the default
+  std::size_t maxBodyBytes;             // starts as WebSettings::maxBodyBytes
   // Adds a request header. Refused (false) for an empty name or a name or value holding CR, LF or,
   // in the name, ':' - those would smuggle extra header lines.
   bool SetRequestHeader(const std::string& name, const std::string& value);

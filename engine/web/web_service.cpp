@@ -81,11 +81,16 @@ long Milliseconds(double seconds, double fallback) {
 
 std::string ConnectionErrorText(CURLcode code, const char* detail) {
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return "Request timed out";
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "Unsupported protocol";
-    default: break;
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Request timed out";
+    case CURLE_COULDNT_CONNECT:
+      return "Cannot connect to destination host";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Cannot resolve destination host";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return "Unsupported protocol";
+    default:
+      break;
   }
   std::string text = curl_easy_strerror(code);
   if (detail != nullptr && detail[0] != '\0') {

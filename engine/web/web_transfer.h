@@ -17,10 +17,10 @@ struct WebRequest::Transfer {
   // What carries over from one redirect hop to the next.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   int hop = 0;
-  std::string method;    // of the current hop: a 303 (and a 301/302 after a POST) turns it into GET
+  std::string method;  // of the current hop: a 303 (and a 301/302 after a POST) turns it into GET
   std::string postBody;
-  std::string scheme;    // of the current hop, for the https-to-http check of the next
-  std::string host;      // custom headers go along only while the host stays the same
+  std::string scheme;  // of the current hop, for the https-to-http check of the next
+  std::string host;    // custom headers go along only while the host stays the same
   std::size_t cap = 0;
 
   // One hop.

@@ -47,7 +47,7 @@ class CW_AdColony : public engine::Component,
   bool isConfigured = false;
   std::optional<platform::ads::adcolony::InterstitialAd> InterstitalAd;  // the loaded interstitial
   std::optional<platform::ads::adcolony::InterstitialAd> RewardedVideo;  // the loaded rewarded video
-  PlacementNames rewardPlacement = PlacementNames::MainMenu;  // reported when the video completes
+  PlacementNames rewardPlacement = PlacementNames::MainMenu;             // reported when the video completes
 
   void InitializeNetwork(std::optional<AdColonyIDs> IDs) override;
 

@@ -35,8 +35,8 @@ void CW_AppLovin::InitializeNetwork(std::optional<AppLovinIDs> IDs) {
 // ---- banner ---------------------------------------------------------------------------------------
 
 void CW_AppLovin::SetBannerSizeAndPosition() {
-  bannerPosition = CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? al::kPositionBottom
-                                                                                : al::kPositionTop;
+  bannerPosition =
+      CWSettings::FetchBannerPosition() == BannerPositions::BOTTOM ? al::kPositionBottom : al::kPositionTop;
 }
 
 void CW_AppLovin::RequestBanner() {

@@ -34,7 +34,7 @@ class CW_Leadbolt : public engine::Component,
   static constexpr const char* kRewardedLocation = "reward";
 
   LeadboltIDs AdIDs;
-  std::optional<std::string> LeadboltTemplate;  // the bridge resource, once it was found
+  std::optional<std::string> LeadboltTemplate;                // the bridge resource, once it was found
   PlacementNames rewardPlacement = PlacementNames::MainMenu;  // reported when the video completes
 
   void InitializeNetwork(std::optional<LeadboltIDs> IDs) override;

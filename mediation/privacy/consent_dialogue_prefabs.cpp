@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_builder.h"
 #include "mediation/privacy/consent_dialogue.h"
 
 namespace LumoraInteractive::Coinwell {

@@ -22,8 +22,8 @@ using ShowId = std::uint64_t;    // 0 is "nothing shown"
 using BannerId = std::uint64_t;  // 0 is "no banner"
 
 struct CloseInfo {
-  bool clicked = false;   // the call-to-action was clicked while it showed
-  bool byPlayer = true;   // false when it closed itself after its duration
+  bool clicked = false;  // the call-to-action was clicked while it showed
+  bool byPlayer = true;  // false when it closed itself after its duration
 };
 
 struct ShownAd {

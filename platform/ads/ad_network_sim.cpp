@@ -217,7 +217,7 @@ void SimState::RestartStreams() {
 }
 
 std::optional<SimConfig> ReadConfigText(const std::optional<std::string>& text, const std::string& source,
-                                       std::string& problem) {
+                                        std::string& problem) {
   if (!text) {
     problem = "cannot read " + source;
     return std::nullopt;

@@ -71,14 +71,14 @@ struct NativeTexts {
 };
 
 struct FormatBehaviour {
-  float fill = 1.0f;             // chance 0..1 that a load finds an ad
-  float loadDelay = 0.5f;        // unscaled seconds from a load request to its result
+  float fill = 1.0f;                // chance 0..1 that a load finds an ad
+  float loadDelay = 0.5f;           // unscaled seconds from a load request to its result
   std::string failure = "No fill";  // the error text the network reports on no fill
-  float validFor = 3600.0f;      // unscaled seconds a loaded ad stays usable
-  float duration = 0.0f;         // full-screen ads close by themselves after this long; 0 waits for close
+  float validFor = 3600.0f;         // unscaled seconds a loaded ad stays usable
+  float duration = 0.0f;            // full-screen ads close by themselves after this long; 0 waits for close
   RewardedOutcome outcome = RewardedOutcome::Finished;  // rewarded videos only
-  bool rewardFlag = true;        // rewarded videos only: whether the network grants the reward
-  NativeTexts texts;             // native ads only
+  bool rewardFlag = true;                               // rewarded videos only: whether the network grants the reward
+  NativeTexts texts;                                    // native ads only
 };
 
 struct NetworkBehaviour {

@@ -30,8 +30,8 @@ void Cancel(TaskId id);
 
 struct LoadResult {
   bool filled = false;
-  std::string failure;   // the network's error text when not filled
-  double loadedAt = 0.0; // Now() when the load completed
+  std::string failure;    // the network's error text when not filled
+  double loadedAt = 0.0;  // Now() when the load completed
   float validFor = 0.0f;
 };
 
@@ -45,7 +45,7 @@ TaskId StartLoad(Network network, AdFormat format, std::function<void(const Load
 // Read-only counters for tests; the game never reads these.
 struct SimProbe {
   [[nodiscard]] static int LoadCount(Network network, AdFormat format);  // loads started
-  [[nodiscard]] static int PendingTasks();                              // work not yet run
+  [[nodiscard]] static int PendingTasks();                               // work not yet run
 };
 
 }  // namespace platform::ads

@@ -20,7 +20,7 @@ class AdSlot {
   // `done` runs with the result after the load delay, after the slot has taken the ad in.
   bool Load(std::function<void(const LoadResult&)> done = {});
   [[nodiscard]] bool loading() const { return pending_ != 0; }
-  [[nodiscard]] bool ready() const;  // loaded and still valid
+  [[nodiscard]] bool ready() const;                      // loaded and still valid
   [[nodiscard]] bool loaded() const { return loaded_; }  // loaded, valid or not
   [[nodiscard]] double loadedAt() const { return loadedAt_; }
   [[nodiscard]] float validFor() const { return validFor_; }

@@ -13,7 +13,8 @@ namespace {
 constexpr Network kNet = Network::AdColony;
 
 struct ZoneState {
-  explicit ZoneState(bool rewarded) : rewarded(rewarded), slot(kNet, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial) {}
+  explicit ZoneState(bool rewarded)
+      : rewarded(rewarded), slot(kNet, rewarded ? AdFormat::Rewarded : AdFormat::Interstitial) {}
   bool rewarded;
   AdSlot slot;
   InterstitialAd ad;  // the loaded one (id 0 when none)

@@ -77,10 +77,10 @@ inline constexpr int kRewardAmount = 1;
 struct Probe {
   int configureCalls = 0;
   std::string appId;
-  AppOptions options;                  // of the last Configure
-  std::vector<std::string> zoneIds;    // of the last Configure
+  AppOptions options;                // of the last Configure
+  std::vector<std::string> zoneIds;  // of the last Configure
   bool configured = false;
-  std::vector<std::string> requests;   // zones of accepted RequestInterstitialAd calls, in order
+  std::vector<std::string> requests;  // zones of accepted RequestInterstitialAd calls, in order
   int ignoredRequests = 0;
   int shows = 0;
 };

@@ -27,7 +27,8 @@ State& S() { return detail::SdkState<State>("platform.ads.AppLovin"); }
 void Send(std::string ev) {
   Notify([ev = std::move(ev)] {
     State& s = S();
-    engine::GameObject* target = s.probe.receiverName.empty() ? nullptr : engine::GameObject::Find(s.probe.receiverName);
+    engine::GameObject* target =
+        s.probe.receiverName.empty() ? nullptr : engine::GameObject::Find(s.probe.receiverName);
     std::vector<AppLovinEventReceiver*> receivers;
     if (target != nullptr) receivers = target->GetComponents<AppLovinEventReceiver>();
     if (receivers.empty()) {
@@ -77,8 +78,9 @@ void AppLovin::ShowInterstitial() {
   State& s = S();
   if (!s.interstitial.Take()) return;
   Send("DISPLAYEDINTER");
-  ShowFullscreen(kNet, AdFormat::Interstitial, [](const CloseInfo&) { Send("HIDDENINTER"); },
-                 Behaviour(kNet).format(AdFormat::Interstitial).duration);
+  ShowFullscreen(
+      kNet, AdFormat::Interstitial, [](const CloseInfo&) { Send("HIDDENINTER"); },
+      Behaviour(kNet).format(AdFormat::Interstitial).duration);
 }
 
 void AppLovin::LoadRewardedInterstitial() {

@@ -74,8 +74,8 @@ struct Probe {
   std::string sdkKey;
   int initializeCalls = 0;
   std::string receiverName;
-  std::vector<std::string> delivered;  // events that reached a receiver, in order
-  std::vector<std::string> lost;       // events that found no receiver
+  std::vector<std::string> delivered;    // events that reached a receiver, in order
+  std::vector<std::string> lost;         // events that found no receiver
   float bannerX = 0.0f, bannerY = 0.0f;  // of the last ShowAd
   bool bannerOnScreen = false;
 };

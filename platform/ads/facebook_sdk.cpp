@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/ads/sdk_state.h"
 #include "engine/ui/button.h"
 #include "platform/ads/ad_slot.h"
+#include "platform/ads/sdk_state.h"
 
 namespace platform::ads::facebook {
 namespace {
@@ -19,7 +19,9 @@ void Raise(const Fn& fn, Args&&... args) {
   RaiseCopy(fn, std::forward<Args>(args)...);
 }
 
-BannerPosition StripPosition(AdPosition p) { return p == AdPosition::TOP ? BannerPosition::Top : BannerPosition::Bottom; }
+BannerPosition StripPosition(AdPosition p) {
+  return p == AdPosition::TOP ? BannerPosition::Top : BannerPosition::Bottom;
+}
 
 }  // namespace
 
@@ -202,7 +204,6 @@ void NativeAd::Loaded() {
   Raise(onLoad);
 }
 void NativeAd::Failed(const std::string& error) { Raise(onError, error); }
-
 
 void NativeAd::RegisterGameObjectsForInteraction(const std::vector<engine::GameObject*>& views) {
   DropInteraction();

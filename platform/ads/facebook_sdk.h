@@ -49,9 +49,9 @@ class AdHandle : public std::enable_shared_from_this<AdHandle> {
  protected:
   explicit AdHandle(std::string placementId) : placementId_(std::move(placementId)) {}
   [[nodiscard]] bool CanNotify() const;  // not disposed and the owner (if any) alive
-  void BeginLoad(AdFormat format);         // the common LoadAd: counts it and starts the simulated load
-  void EndHandle(AdFormat format);         // the common part of Dispose
-  virtual void Loaded() = 0;               // after a fill, when the owner still listens
+  void BeginLoad(AdFormat format);       // the common LoadAd: counts it and starts the simulated load
+  void EndHandle(AdFormat format);       // the common part of Dispose
+  virtual void Loaded() = 0;             // after a fill, when the owner still listens
   virtual void Failed(const std::string& error) = 0;
   template <class T>
   std::weak_ptr<T> WeakSelf() {
@@ -101,7 +101,7 @@ class InterstitialAd final : public AdHandle {
 
   std::function<void()> onLoad;
   std::function<void(const std::string& error)> onError;  // no fill
-  std::function<void()> onClose;  // the player closed the shown interstitial
+  std::function<void()> onClose;                          // the player closed the shown interstitial
 
   void LoadAd();
   // Puts the loaded interstitial on screen; false when nothing is loaded or it is no longer valid.
@@ -122,7 +122,7 @@ class RewardedVideoAd final : public AdHandle {
 
   std::function<void()> onLoad;
   std::function<void(const std::string& error)> onError;  // no fill, or a video that failed to play
-  std::function<void()> onClose;  // the player closed the video, whether finished or skipped
+  std::function<void()> onClose;                          // the player closed the video, whether finished or skipped
 
   void LoadAd();
   // Plays the loaded video. With the "failed" outcome nothing comes on screen and onError reports the
@@ -187,15 +187,15 @@ class AdChoices final : public engine::Component {
 // Read-only record for tests; the game never reads it.
 struct Probe {
   struct Format {
-    int creates = 0;     // handles made
-    int loads = 0;       // LoadAd calls
-    int shows = 0;       // successful Show calls
-    int disposals = 0;   // Dispose of a live handle
+    int creates = 0;              // handles made
+    int loads = 0;                // LoadAd calls
+    int shows = 0;                // successful Show calls
+    int disposals = 0;            // Dispose of a live handle
     std::string lastPlacementId;  // of the last LoadAd
   };
   std::array<Format, kFormatCount> formats;
   AdPosition lastBannerPosition = AdPosition::CUSTOM;  // of the last successful banner Show
-  int interactionViews = 0;  // views registered by the last RegisterGameObjectsForInteraction
+  int interactionViews = 0;                            // views registered by the last RegisterGameObjectsForInteraction
 
   [[nodiscard]] const Format& format(AdFormat f) const { return formats[static_cast<int>(f)]; }
 };

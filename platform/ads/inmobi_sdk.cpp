@@ -132,7 +132,8 @@ void FullscreenAd::Show() {
     return;
   }
   Notify([self] { self->onAdDisplayed.Invoke(); });
-  ShowFullscreen(kNet, format_, [self, b](const CloseInfo&) { self->Closed(b.outcome, b.rewardFlag); }, b.duration);
+  ShowFullscreen(
+      kNet, format_, [self, b](const CloseInfo&) { self->Closed(b.outcome, b.rewardFlag); }, b.duration);
 }
 
 void FullscreenAd::Closed(RewardedOutcome /*outcome*/, bool /*rewardFlag*/) { onAdDismissed.Invoke(); }

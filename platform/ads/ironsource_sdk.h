@@ -68,8 +68,8 @@ class IronSource {
   static void HideBanner();
   static void DestroyBanner();
 
-  static void LoadInterstitial();  // ignored while one is loaded or loading
-  static void ShowInterstitial();  // ignored when none is ready
+  static void LoadInterstitial();                   // ignored while one is loaded or loading
+  static void ShowInterstitial();                   // ignored when none is ready
   [[nodiscard]] static bool IsInterstitialReady();  // a loaded interstitial waits to be shown
 
   [[nodiscard]] static bool IsRewardedVideoAvailable();
@@ -93,7 +93,7 @@ struct Probe {
   BannerPosition bannerPosition = BannerPosition::BOTTOM;
   bool bannerOnScreen = false;
   std::array<int, kFormatCount> loads{};  // loads started per format
-  int lostNotifications = 0;               // raised while no listener existed
+  int lostNotifications = 0;              // raised while no listener existed
 };
 [[nodiscard]] const Probe& GetProbe();
 

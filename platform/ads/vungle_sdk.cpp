@@ -23,7 +23,8 @@ struct State {
 
   AdSlot& Slot(const std::string& id) {
     auto& slot = placements[id];
-    if (!slot) slot = std::make_unique<AdSlot>(kNet, IsRewardedPlacement(id) ? AdFormat::Rewarded : AdFormat::Interstitial);
+    if (!slot)
+      slot = std::make_unique<AdSlot>(kNet, IsRewardedPlacement(id) ? AdFormat::Rewarded : AdFormat::Interstitial);
     return *slot;
   }
 };

@@ -43,8 +43,8 @@ void LoadPlacement(const std::string& id) {
   const bool started = p->slot.Load([id](const LoadResult& r) {
     Placement* placement = Find(id);
     if (placement == nullptr) return;
-    const float wait = r.filled ? r.validFor
-                                : std::max(Behaviour(kNet).format(placement->slot.format()).loadDelay, kRetryDelay);
+    const float wait =
+        r.filled ? r.validFor : std::max(Behaviour(kNet).format(placement->slot.format()).loadDelay, kRetryDelay);
     // A no-fill is tried again; a ready ad that runs out is replaced.
     placement->timer = After(wait, [id] {
       if (Placement* again = Find(id)) {

@@ -179,9 +179,8 @@ bool WriteSelfSignedCertificate(const std::string& certificateFile, const std::s
     return std::fclose(file) == 0 && written;
   };
   ok = ok && write(certificateFile, [cert](FILE* f) { return PEM_write_X509(f, cert); });
-  ok = ok && write(keyFile, [key](FILE* f) {
-         return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-       });
+  ok = ok &&
+       write(keyFile, [key](FILE* f) { return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr); });
   X509_free(cert);
   EVP_PKEY_free(key);
   return ok;

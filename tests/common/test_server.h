@@ -65,7 +65,7 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   [[nodiscard]] int port() const { return port_; }
-  [[nodiscard]] std::string url(const std::string& path) const;  // "http://127.0.0.1:<port>" + path (or https)
+  [[nodiscard]] std::string url(const std::string& path) const;   // "http://127.0.0.1:<port>" + path (or https)
   [[nodiscard]] std::string baseUrl() const { return url("/"); }  // with the trailing slash
 
   // Scripts, per exact path (without the query). A later script for a path replaces the earlier one,
@@ -75,7 +75,7 @@ class LoopbackServer {
                   std::string contentType = "application/octet-stream");
   void ReplyWith(const std::string& path, Handler handler);
   void Delay(const std::string& path, double seconds);  // cut short when the server stops
-  void DropConnection(const std::string& path);          // close the connection without any reply
+  void DropConnection(const std::string& path);         // close the connection without any reply
   // Serves the files below `dir` for GET paths starting with `prefix` ("/lumoraads/ads/").
   void ServeDirectory(const std::string& prefix, const std::string& dir);
 

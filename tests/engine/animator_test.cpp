@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,8 +96,8 @@ TEST_F(AnimatorTest, EndEventFiresOnTheFrameThatReachesTheClipEnd) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     RestartEngine();
-    Animator* animator =
-        MakeAnimated(WriteController("End", OneClip(row.controllerMode, 0.5f, false, R"({ "time": 0.5, "function": "OnEnd" })")));
+    Animator* animator = MakeAnimated(
+        WriteController("End", OneClip(row.controllerMode, 0.5f, false, R"({ "time": 0.5, "function": "OnEnd" })")));
     animator->updateMode = row.animatorMode;
     Time::timeScale = row.timeScale;
     const std::int64_t start = Time::frameCount;
@@ -109,9 +109,9 @@ TEST_F(AnimatorTest, EndEventFiresOnTheFrameThatReachesTheClipEnd) {
 }
 
 TEST_F(AnimatorTest, LoopingClipFiresItsStartAndEndEventsOncePerPass) {
-  Animator* animator = MakeAnimated(WriteController(
-      "Loop", OneClip("Normal", 0.5f, true,
-                      R"({ "time": 0.0, "function": "OnStart" }, { "time": 0.5, "function": "OnEnd" },
+  Animator* animator = MakeAnimated(
+      WriteController("Loop", OneClip("Normal", 0.5f, true,
+                                      R"({ "time": 0.0, "function": "OnStart" }, { "time": 0.5, "function": "OnEnd" },
                          { "time": 0.25, "function": "OnMark", "string": "half", "float": 0.75, "int": 7 })")));
   Step(60);
   EXPECT_EQ(probe_->FramesOf("OnStart"), (std::vector<std::int64_t>{1, 30, 60}));
@@ -204,12 +204,18 @@ TEST_F(AnimatorTest, ConditionsCompareParametersAsTheirModeSays) {
       {R"("parameter": "Flag", "mode": "If")", [](Animator& a) { a.SetBool("Flag", true); }, true},
       {R"("parameter": "Flag", "mode": "If")", [](Animator&) {}, false},
       {R"("parameter": "Flag", "mode": "IfNot")", [](Animator& a) { a.SetBool("Flag", true); }, false},
-      {R"("parameter": "Speed", "mode": "Greater", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.6f); }, true},
-      {R"("parameter": "Speed", "mode": "Greater", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.5f); }, false},
-      {R"("parameter": "Speed", "mode": "Less", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.4f); }, true},
-      {R"("parameter": "Weapon", "mode": "Equals", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 2); }, true},
-      {R"("parameter": "Weapon", "mode": "Equals", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 3); }, false},
-      {R"("parameter": "Weapon", "mode": "NotEqual", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 3); }, true},
+      {R"("parameter": "Speed", "mode": "Greater", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.6f); },
+       true},
+      {R"("parameter": "Speed", "mode": "Greater", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.5f); },
+       false},
+      {R"("parameter": "Speed", "mode": "Less", "threshold": 0.5)", [](Animator& a) { a.SetFloat("Speed", 0.4f); },
+       true},
+      {R"("parameter": "Weapon", "mode": "Equals", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 2); },
+       true},
+      {R"("parameter": "Weapon", "mode": "Equals", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 3); },
+       false},
+      {R"("parameter": "Weapon", "mode": "NotEqual", "threshold": 2)", [](Animator& a) { a.SetInteger("Weapon", 3); },
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.condition);
@@ -218,7 +224,8 @@ TEST_F(AnimatorTest, ConditionsCompareParametersAsTheirModeSays) {
       "parameters": [ { "name": "Flag", "type": "Bool" }, { "name": "Speed", "type": "Float" },
                       { "name": "Weapon", "type": "Int" } ],
       "states": [ { "name": "Idle" }, { "name": "Target" } ],
-      "transitions": [ { "from": "Idle", "to": "Target", "conditions": [ {)") + row.condition + "} ] } ] }";
+      "transitions": [ { "from": "Idle", "to": "Target", "conditions": [ {)") +
+                             row.condition + "} ] } ] }";
     Animator* animator = MakeAnimated(WriteController("Cond", json));
     row.set(*animator);
     Step();
@@ -279,7 +286,8 @@ TEST_F(AnimatorTest, MissingOrMalformedControllerLogsAndLeavesNoController) {
       {"Nope", nullptr, "Animator controller not found: _Animator/Nope"},
       {"Syntax", "{ \"states\": [ ", "Animator controller is malformed: _Animator/Syntax"},
       {"NoStates", R"({ "states": [] })", "Animator controller is malformed: _Animator/NoStates"},
-      {"UnknownState", R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B", "hasExitTime": true } ] })",
+      {"UnknownState",
+       R"({ "states": [ { "name": "A" } ], "transitions": [ { "from": "A", "to": "B", "hasExitTime": true } ] })",
        "Animator controller is malformed: _Animator/UnknownState"},
       {"ModeMismatch",
        R"({ "parameters": [ { "name": "T", "type": "Trigger" } ], "states": [ { "name": "A" } ],
@@ -337,10 +345,11 @@ class ControllerSwapper : public Component {
 };
 
 TEST_F(AnimatorTest, ControllerReplacedByAnEventStopsTheOldClipsRemainingEvents) {
-  const std::string other = WriteController("Other", R"({ "states": [ { "name": "Calm", "clip": { "length": 9.0 } } ] })");
-  const std::string path =
-      WriteController("Twice", OneClip("Normal", 0.5f, false,
-                                       R"({ "time": 0.5, "function": "OnEnd" }, { "time": 0.5, "function": "OnEnd" })"));
+  const std::string other =
+      WriteController("Other", R"({ "states": [ { "name": "Calm", "clip": { "length": 9.0 } } ] })");
+  const std::string path = WriteController(
+      "Twice",
+      OneClip("Normal", 0.5f, false, R"({ "time": 0.5, "function": "OnEnd" }, { "time": 0.5, "function": "OnEnd" })"));
   GameObject* go = GameObject::Create("swapper");
   auto* swapper = go->AddComponent<ControllerSwapper>();
   swapper->replacement = other;

@@ -180,8 +180,9 @@ TEST_F(AudioTest, OggLengthComesFromTheLastGranule) {
   for (const Row& row : {Row{"libvorbis", AudioClipFormat::OggVorbis}, Row{"libopus", AudioClipFormat::OggOpus}}) {
     SCOPED_TRACE(row.codec);
     const std::string path = dataDir() + "/tone-" + row.codec + ".ogg";
-    const std::string command = std::string("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=1.5 ") +
-                                "-ar 48000 -c:a " + row.codec + " '" + path + "' > /dev/null 2>&1";
+    const std::string command =
+        std::string("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=1.5 ") +
+        "-ar 48000 -c:a " + row.codec + " '" + path + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
       std::cout << "ffmpeg has no " << row.codec << " encoder; row skipped\n";
       continue;

@@ -106,7 +106,6 @@ TEST_F(CoreRoutineTest, ARoutineThatStopsItselfNeverResumesNorStartsWhatItAwaits
   }
 }
 
-
 // Components whose memory is live, so a routine's local can tell whether its owner is still there.
 std::set<const void*> g_liveHolders;
 int g_guardsEndedOnLiveOwner = 0;
@@ -160,8 +159,8 @@ class RoutineFrameTest : public testing_support::EngineTest {
 // engine itself shutting down.
 TEST_F(RoutineFrameTest, ARoutinesLocalsGoBeforeItsObjectsMemory) {
   enum class How { Destroy, DestroyImmediate, DestroyStarter, SceneLoad, EngineShutdown };
-  for (const How how : {How::Destroy, How::DestroyImmediate, How::DestroyStarter, How::SceneLoad,
-                        How::EngineShutdown}) {
+  for (const How how :
+       {How::Destroy, How::DestroyImmediate, How::DestroyStarter, How::SceneLoad, How::EngineShutdown}) {
     SCOPED_TRACE(static_cast<int>(how));
     RestartEngine();
     g_guardsEndedOnLiveOwner = 0;
@@ -178,10 +177,18 @@ TEST_F(RoutineFrameTest, ARoutinesLocalsGoBeforeItsObjectsMemory) {
     ASSERT_TRUE(h->busy);
     switch (how) {
       case How::Destroy:
-      case How::DestroyStarter: Destroy(h->gameObject()); break;
-      case How::DestroyImmediate: DestroyImmediate(h->gameObject()); break;
-      case How::SceneLoad: SceneManager::LoadScene("Empty"); break;
-      case How::EngineShutdown: engine_.reset(); break;
+      case How::DestroyStarter:
+        Destroy(h->gameObject());
+        break;
+      case How::DestroyImmediate:
+        DestroyImmediate(h->gameObject());
+        break;
+      case How::SceneLoad:
+        SceneManager::LoadScene("Empty");
+        break;
+      case How::EngineShutdown:
+        engine_.reset();
+        break;
     }
     if (engine_) Step(2);
     EXPECT_EQ(g_guardsEndedOnLiveOwner, 1);
@@ -200,10 +207,16 @@ class Hider : public Component {
   Routine Hide() {
     switch (child) {
       case Child::Deactivate:
-      case Child::DeactivateAndEnd: gameObject()->SetActive(false); break;
+      case Child::DeactivateAndEnd:
+        gameObject()->SetActive(false);
+        break;
       case Child::StopAll:
-      case Child::StopAllAndEnd: StopAllCoroutines(); break;
-      case Child::StopParent: StopCoroutine(flow); break;
+      case Child::StopAllAndEnd:
+        StopAllCoroutines();
+        break;
+      case Child::StopParent:
+        StopCoroutine(flow);
+        break;
     }
     if (child == Child::DeactivateAndEnd || child == Child::StopAllAndEnd) co_return;
     co_await NextFrame();

@@ -117,10 +117,18 @@ TEST_F(LinkTest, LinkSchemesMatchInAnyCaseAndWebLinksNeedAHost) {
     bool opened;
   };
   const Row rows[] = {
-      {"HTTPS://127.0.0.1/store", true},  {"Http://127.0.0.1", true},      {"MARKET://details?id=x", true},
-      {"ITMS-Apps://apps.example/id1", true}, {"http://", false},          {"https:///path", false},
-      {"http://?q=1", false},             {"https://user@/x", false},      {"http://:8080/x", false},
-      {"https:/127.0.0.1/x", false},      {"FILE:///etc/passwd", false},   {"JavaScript:alert(1)", false},
+      {"HTTPS://127.0.0.1/store", true},
+      {"Http://127.0.0.1", true},
+      {"MARKET://details?id=x", true},
+      {"ITMS-Apps://apps.example/id1", true},
+      {"http://", false},
+      {"https:///path", false},
+      {"http://?q=1", false},
+      {"https://user@/x", false},
+      {"http://:8080/x", false},
+      {"https:/127.0.0.1/x", false},
+      {"FILE:///etc/passwd", false},
+      {"JavaScript:alert(1)", false},
       {"", false},
   };
   std::vector<std::string> expected;

@@ -110,7 +110,6 @@ TEST_F(CoreTimeTest, TheSameSeedRepeatsTheSameDraws) {
   EXPECT_EQ(Random::Range(5, 2), 5);
 }
 
-
 // Counts what a bad frame time could derail: fixed steps, a timed wait and a slow repeating call.
 class Clockwork : public Component {
  public:

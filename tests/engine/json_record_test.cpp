@@ -53,8 +53,8 @@ struct SaveData {
   std::string hashOfSaveData;
   bool operator==(const SaveData&) const = default;
 };
-ENGINE_JSON_FIELDS(SaveData, MusicVolume, SfxVolume, Half, Distance, Sound, Level, Offset, Coins, Ticks,
-                   Precise, Title, PlayersData, Empty, settings, Curve, Bonus, hashOfSaveData)
+ENGINE_JSON_FIELDS(SaveData, MusicVolume, SfxVolume, Half, Distance, Sound, Level, Offset, Coins, Ticks, Precise, Title,
+                   PlayersData, Empty, settings, Curve, Bonus, hashOfSaveData)
 
 struct Item {
   int id = -1;
@@ -144,9 +144,15 @@ TEST(JsonRecordWrite, NumbersUseShortestTextWithAPoint) {
     const char* text;
   };
   const FloatCase floats[] = {
-      {0.7f, "0.7"},          {1.0f, "1.0"},     {-0.0f, "-0.0"},
-      {0.1f, "0.1"},          {1e20f, "1e+20"},  {16777216.0f, "16777216.0"},
-      {1e-7f, "1e-07"},       {-3.5f, "-3.5"},   {std::numeric_limits<float>::infinity(), "null"},
+      {0.7f, "0.7"},
+      {1.0f, "1.0"},
+      {-0.0f, "-0.0"},
+      {0.1f, "0.1"},
+      {1e20f, "1e+20"},
+      {16777216.0f, "16777216.0"},
+      {1e-7f, "1e-07"},
+      {-3.5f, "-3.5"},
+      {std::numeric_limits<float>::infinity(), "null"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
   for (const auto& c : floats) {
@@ -236,10 +242,15 @@ TEST(JsonRecordRead, OverwriteCases) {
       {"enum overflow", R"({"mode": 3000000000})", Status::WrongType, "mode", {}},
       {"optional set", R"({"extra": 3})", Status::Ok, "", [](Small& s) { s.extra = 3; }},
       {"array replaced whole over default elements", R"({"items": [{"tag": "n"}, {"id": 4}]})", Status::Ok, "",
-       [](Small& s) { s.items = {{-1, "n"}, {4, "new"}}; }},
+       [](Small& s) {
+         s.items = {{-1, "n"}, {4, "new"}};
+       }},
       {"empty array empties", R"({"items": []})", Status::Ok, "", [](Small& s) { s.items.clear(); }},
-      {"bad element names its path", R"({"items": [{"id": 1}, {"id": "x"}], "count": 1})", Status::WrongType,
-       "items[1].id", {}},
+      {"bad element names its path",
+       R"({"items": [{"id": 1}, {"id": "x"}], "count": 1})",
+       Status::WrongType,
+       "items[1].id",
+       {}},
       {"object where array expected", R"({"items": {}})", Status::WrongType, "items", {}},
       {"CRLF line ends", "{\r\n    \"count\": 4,\r\n    \"label\": \"x\"\r\n}\r\n", Status::Ok, "",
        [](Small& s) {

@@ -73,8 +73,8 @@ TEST_F(LifecycleTest, InABuildAwakeIsDeferredAndRunsComponentByComponentInHierar
     AddProbe(root, "rootB");
     EXPECT_TRUE(g_calls.empty());
   }
-  EXPECT_EQ(g_calls, (Calls{"rootA.Awake", "rootA.OnEnable", "rootB.Awake", "rootB.OnEnable", "child.Awake",
-                            "child.OnEnable"}));
+  EXPECT_EQ(g_calls,
+            (Calls{"rootA.Awake", "rootA.OnEnable", "rootB.Awake", "rootB.OnEnable", "child.Awake", "child.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, AComponentDestroyedByAnEarlierAwakeOfTheSameBuildGetsNeitherAwakeNorOnEnable) {

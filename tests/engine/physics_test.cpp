@@ -128,8 +128,7 @@ TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
     float x;
     const char* kind;  // nullptr: no callback at all
   };
-  const Row rows[] = {{-3, nullptr}, {-2, nullptr}, {-1, "Enter"}, {0, "Stay"},
-                      {1, "Stay"},   {2, "Exit"},   {3, nullptr}};
+  const Row rows[] = {{-3, nullptr}, {-2, nullptr}, {-1, "Enter"}, {0, "Stay"}, {1, "Stay"}, {2, "Exit"}, {3, nullptr}};
   for (const Row& row : rows) {
     SCOPED_TRACE("x = " + std::to_string(row.x));
     if (c.useMovePosition) {
@@ -149,13 +148,12 @@ TEST_P(TriggerSequenceTest, EnterStayAndExitComeOnTheStepsOfOverlap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, TriggerSequenceTest,
-    testing::Values(SequenceCase{"StaticTriggerBodyMovedByTransform", false, false, false, false},
-                    SequenceCase{"TriggerOnBodyMovedByMovePosition", true, true, false, false},
-                    SequenceCase{"ColliderOnChildOfBody", false, false, true, false},
-                    SequenceCase{"CapsuleThroughBox", false, false, false, true}),
-    [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerSequenceTest,
+                         testing::Values(SequenceCase{"StaticTriggerBodyMovedByTransform", false, false, false, false},
+                                         SequenceCase{"TriggerOnBodyMovedByMovePosition", true, true, false, false},
+                                         SequenceCase{"ColliderOnChildOfBody", false, false, true, false},
+                                         SequenceCase{"CapsuleThroughBox", false, false, false, true}),
+                         [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 // --- a side that vanishes while inside ----------------------------------------------------------
 
@@ -194,17 +192,18 @@ TEST_P(TriggerVanishTest, NoExitAndNoFurtherStayForAnyone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerVanishTest,
-    testing::Values(
-        VanishCase{"MoverDestroyed", [](GameObject*, GameObject* m) { Destroy(m); }, {}},
-        VanishCase{"ZoneDestroyed", [](GameObject* z, GameObject*) { Destroy(z); }, {}},
-        VanishCase{"MoverColliderDestroyed", [](GameObject*, GameObject* m) { Destroy(m->GetComponent<Collider>()); },
-                   {}},
-        VanishCase{"MoverDeactivated", [](GameObject*, GameObject* m) { m->SetActive(false); },
-                   [](GameObject*, GameObject* m) { m->SetActive(true); }},
-        VanishCase{"ZoneDeactivated", [](GameObject* z, GameObject*) { z->SetActive(false); },
-                   [](GameObject* z, GameObject*) { z->SetActive(true); }},
-        VanishCase{"ZoneColliderDisabled", [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(false); },
-                   [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(true); }}),
+    testing::Values(VanishCase{"MoverDestroyed", [](GameObject*, GameObject* m) { Destroy(m); }, {}},
+                    VanishCase{"ZoneDestroyed", [](GameObject* z, GameObject*) { Destroy(z); }, {}},
+                    VanishCase{"MoverColliderDestroyed",
+                               [](GameObject*, GameObject* m) { Destroy(m->GetComponent<Collider>()); },
+                               {}},
+                    VanishCase{"MoverDeactivated", [](GameObject*, GameObject* m) { m->SetActive(false); },
+                               [](GameObject*, GameObject* m) { m->SetActive(true); }},
+                    VanishCase{"ZoneDeactivated", [](GameObject* z, GameObject*) { z->SetActive(false); },
+                               [](GameObject* z, GameObject*) { z->SetActive(true); }},
+                    VanishCase{"ZoneColliderDisabled",
+                               [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(false); },
+                               [](GameObject* z, GameObject*) { z->GetComponent<Collider>()->SetEnabled(true); }}),
     [](const testing::TestParamInfo<VanishCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ACallbackThatDestroysTheOtherSideStopsItsDelivery) {
@@ -279,18 +278,18 @@ TEST_P(TriggerPairTest, ReportsOnlyWithATriggerAndABody) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerPairTest,
-    testing::Values(PairCase{"StaticTriggerStaticSolid", BodyKind::None, true, BodyKind::None, false, false},
-                    PairCase{"StaticTriggerStaticTrigger", BodyKind::None, true, BodyKind::None, true, false},
-                    PairCase{"StaticTriggerKinematicSolid", BodyKind::None, true, BodyKind::Kinematic, false, true},
-                    PairCase{"StaticTriggerDynamicSolid", BodyKind::None, true, BodyKind::Dynamic, false, true},
-                    PairCase{"KinematicTriggerStaticSolid", BodyKind::Kinematic, true, BodyKind::None, false, true},
-                    PairCase{"KinematicTriggerStaticTrigger", BodyKind::Kinematic, true, BodyKind::None, true, true},
-                    PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false},
-                    // Both sides have a body, so both look for the pair: it still reports once.
-                    PairCase{"KinematicTriggerDynamicSolid", BodyKind::Kinematic, true, BodyKind::Dynamic, false, true},
-                    PairCase{"KinematicTriggerKinematicTrigger", BodyKind::Kinematic, true, BodyKind::Kinematic, true,
-                             true},
-                    PairCase{"KinematicSolidDynamicSolid", BodyKind::Kinematic, false, BodyKind::Dynamic, false, false}),
+    testing::Values(
+        PairCase{"StaticTriggerStaticSolid", BodyKind::None, true, BodyKind::None, false, false},
+        PairCase{"StaticTriggerStaticTrigger", BodyKind::None, true, BodyKind::None, true, false},
+        PairCase{"StaticTriggerKinematicSolid", BodyKind::None, true, BodyKind::Kinematic, false, true},
+        PairCase{"StaticTriggerDynamicSolid", BodyKind::None, true, BodyKind::Dynamic, false, true},
+        PairCase{"KinematicTriggerStaticSolid", BodyKind::Kinematic, true, BodyKind::None, false, true},
+        PairCase{"KinematicTriggerStaticTrigger", BodyKind::Kinematic, true, BodyKind::None, true, true},
+        PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false},
+        // Both sides have a body, so both look for the pair: it still reports once.
+        PairCase{"KinematicTriggerDynamicSolid", BodyKind::Kinematic, true, BodyKind::Dynamic, false, true},
+        PairCase{"KinematicTriggerKinematicTrigger", BodyKind::Kinematic, true, BodyKind::Kinematic, true, true},
+        PairCase{"KinematicSolidDynamicSolid", BodyKind::Kinematic, false, BodyKind::Dynamic, false, false}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // --- exact overlap of shapes --------------------------------------------------------------------
@@ -339,7 +338,11 @@ TEST(PhysicsOverlap, ClosedFormTestsAgreeWithTheGeometry) {
       {"crossed capsules apart", CapsuleShape(0.5f, 2, 0), {}, CapsuleShape(0.5f, 2, 2), {{0, 1.01f, 0}}, false},
       {"sphere off a box face", cube, {}, SphereShape(0.5f), {{0.99f, 0, 0}}, true},
       {"sphere off a box corner", cube, {}, SphereShape(0.5f), {{0.85f, 0.85f, 0.85f}}, false},
-      {"sphere off a turned box's corner", cube, {{0, 0, 0}, Euler({0, 45, 0})}, SphereShape(0.2f), {{0.85f, 0, 0}},
+      {"sphere off a turned box's corner",
+       cube,
+       {{0, 0, 0}, Euler({0, 45, 0})},
+       SphereShape(0.2f),
+       {{0.85f, 0, 0}},
        true},
       {"boxes side by side", cube, {}, cube, {{1.01f, 0, 0}}, false},
       {"boxes overlapping", cube, {}, cube, {{0.99f, 0.3f, 0}}, true},
@@ -380,7 +383,13 @@ TEST(PhysicsOverlap, RayEntriesAgreeWithTheGeometry) {
   const Row rows[] = {
       {"box face", cube, {{0, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, 4.5f, {0, 0, -1}},
       {"box side face from above", cube, {{2, 0, 0}}, {2, 3, 0}, {0, -1, 0}, inf, 2.5f, {0, 1, 0}},
-      {"turned box's face", cube, {{0, 0, 5}, Euler({0, 45, 0})}, {0.2f, 0, 0}, {0, 0, 1}, inf, turnedDistance,
+      {"turned box's face",
+       cube,
+       {{0, 0, 5}, Euler({0, 45, 0})},
+       {0.2f, 0, 0},
+       {0, 0, 1},
+       inf,
+       turnedDistance,
        turnedFace},
       {"box too far", cube, {{0, 0, 5}}, {0, 0, 0}, {0, 0, 1}, 4.4f, std::nullopt, {}},
       {"box behind", cube, {{0, 0, -5}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
@@ -391,12 +400,23 @@ TEST(PhysicsOverlap, RayEntriesAgreeWithTheGeometry) {
       {"sphere missed", SphereShape(1), {{1.01f, 0, 5}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
       {"inside a sphere", SphereShape(1), {{0, 0, 0.5f}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
       {"capsule's side", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 0.8f, 0}, {0, 0, 1}, inf, 4.5f, {0, 0, -1}},
-      {"capsule's cap along its axis", CapsuleShape(0.5f, 2, 1), {{0, 0, 0}}, {0, 5, 0}, {0, -1, 0}, inf, 3.5f,
+      {"capsule's cap along its axis",
+       CapsuleShape(0.5f, 2, 1),
+       {{0, 0, 0}},
+       {0, 5, 0},
+       {0, -1, 0},
+       inf,
+       3.5f,
        {0, 1, 0}},
-      {"capsule's rounded cap", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 1.3f, 0}, {0, 0, 1}, inf, 4.6f,
+      {"capsule's rounded cap",
+       CapsuleShape(0.5f, 2, 1),
+       {{0, 0, 5}},
+       {0, 1.3f, 0},
+       {0, 0, 1},
+       inf,
+       4.6f,
        {0, 0.6f, -0.8f}},
-      {"past the capsule's cap", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 1.6f, 0}, {0, 0, 1}, inf, std::nullopt,
-       {}},
+      {"past the capsule's cap", CapsuleShape(0.5f, 2, 1), {{0, 0, 5}}, {0, 1.6f, 0}, {0, 0, 1}, inf, std::nullopt, {}},
       {"inside a capsule", CapsuleShape(0.5f, 2, 2), {{0, 0, 1}}, {0, 0, 0}, {0, 0, 1}, inf, std::nullopt, {}},
   };
   for (const Row& row : rows) {
@@ -434,9 +454,9 @@ TEST_P(RaycastTest, FindsTheNearestSolidColliderInTheMask) {
   farBox->layer = 8;
   AddBox(farBox, {1, 1, 1});
 
-  const std::optional<RaycastHit> hit =
-      c.mask == kDefaultMask ? Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach)
-                             : Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach, c.mask);
+  const std::optional<RaycastHit> hit = c.mask == kDefaultMask
+                                            ? Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach)
+                                            : Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.reach, c.mask);
   if (c.expected == nullptr) {
     EXPECT_FALSE(hit.has_value());
     return;
@@ -468,7 +488,11 @@ TEST_F(PhysicsTest, RayIgnoresTheColliderItStartsInside) {
     float startZ;  // inside the shape, near its far end
   };
   const Row rows[] = {
-      {"box", [](GameObject* go) { AddBox(go, {1, 1, 1}); }, 0.4f},
+      {"box",
+       [](GameObject* go) {
+         AddBox(go, {1, 1, 1});
+       },
+       0.4f},
       {"sphere", [](GameObject* go) { AddSphere(go, 1.0f); }, 0.8f},
       {"capsule along the ray",
        [](GameObject* go) {
@@ -505,33 +529,80 @@ TEST_F(PhysicsTest, RaySeesWhatCodeDidSinceTheLastFixedStep) {
     bool onChild = false;
   };
   const Row rows[] = {
-      {"local position set onto the ray", {3, 0, 5}, BodyKind::None,
-       [](GameObject* g) { g->transform()->SetLocalPosition({0, 0, 5}); }, true},
-      {"parent moved onto the ray", {3, 0, 0}, BodyKind::None,
-       [](GameObject* g) { g->transform()->parent()->SetPosition({-3, 0, 5}); }, true, true},
-      {"parent turned onto the ray", {3, 0, 0}, BodyKind::None,
-       [](GameObject* g) { g->transform()->parent()->SetEulerAngles({0, 90, 0}); }, true, true},
-      {"re-parented onto the ray", {3, 0, 0}, BodyKind::None,
+      {"local position set onto the ray",
+       {3, 0, 5},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->SetLocalPosition({0, 0, 5});
+       },
+       true},
+      {"parent moved onto the ray",
+       {3, 0, 0},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->parent()->SetPosition({-3, 0, 5});
+       },
+       true,
+       true},
+      {"parent turned onto the ray",
+       {3, 0, 0},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->parent()->SetEulerAngles({0, 90, 0});
+       },
+       true,
+       true},
+      {"re-parented onto the ray",
+       {3, 0, 0},
+       BodyKind::None,
        [](GameObject* g) {
          GameObject* anchor = GameObject::Create("anchor");
          anchor->transform()->SetPosition({-3, 0, 5});
          g->transform()->SetParent(anchor->transform(), false);
        },
        true},
-      {"moved onto the ray", {3, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({0, 0, 5}); },
+      {"moved onto the ray",
+       {3, 0, 5},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->SetPosition({0, 0, 5});
+       },
        true},
-      {"kinematic body moved onto the ray", {3, 0, 5}, BodyKind::Kinematic,
-       [](GameObject* g) { g->transform()->SetPosition({0, 0, 5}); }, true},
-      {"moved off the ray", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->transform()->SetPosition({3, 0, 5}); },
+      {"kinematic body moved onto the ray",
+       {3, 0, 5},
+       BodyKind::Kinematic,
+       [](GameObject* g) {
+         g->transform()->SetPosition({0, 0, 5});
+       },
+       true},
+      {"moved off the ray",
+       {0, 0, 5},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->SetPosition({3, 0, 5});
+       },
        false},
-      {"grown onto the ray", {0.8f, 0, 5}, BodyKind::None,
-       [](GameObject* g) { g->GetComponent<BoxCollider>()->SetSize({2, 1, 1}); }, true},
-      {"scaled onto the ray", {0.8f, 0, 5}, BodyKind::None,
-       [](GameObject* g) { g->transform()->SetLocalScale({2, 1, 1}); }, true},
+      {"grown onto the ray",
+       {0.8f, 0, 5},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->GetComponent<BoxCollider>()->SetSize({2, 1, 1});
+       },
+       true},
+      {"scaled onto the ray",
+       {0.8f, 0, 5},
+       BodyKind::None,
+       [](GameObject* g) {
+         g->transform()->SetLocalScale({2, 1, 1});
+       },
+       true},
       {"destroyed", {0, 0, 5}, BodyKind::None, [](GameObject* g) { Destroy(g); }, false},
       {"deactivated", {0, 0, 5}, BodyKind::None, [](GameObject* g) { g->SetActive(false); }, false},
-      {"collider disabled", {0, 0, 5}, BodyKind::Dynamic,
-       [](GameObject* g) { g->GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+      {"collider disabled",
+       {0, 0, 5},
+       BodyKind::Dynamic,
+       [](GameObject* g) { g->GetComponent<BoxCollider>()->SetEnabled(false); },
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -600,7 +671,8 @@ TEST_P(ContinuousDetectionTest, FastSmallBodyAgainstAThinWall) {
 INSTANTIATE_TEST_SUITE_P(Physics, ContinuousDetectionTest,
                          testing::Values(SweepCase{"Discrete", CollisionDetectionMode::Discrete, false},
                                          SweepCase{"Continuous", CollisionDetectionMode::Continuous, true},
-                                         SweepCase{"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic, true}),
+                                         SweepCase{"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic,
+                                                   true}),
                          [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, DynamicBodiesMoveUnderGravityAndWriteTheirPoseBack) {

@@ -113,8 +113,8 @@ TEST_F(PrefsTest, OpenUrlAcceptsOnlyKnownSchemes) {
     bool opened;
   };
   const Row rows[] = {{"https://example.com/a", true}, {"http://example.com", true},
-                      {"market://details?id=x", true},  {"itms-apps://itunes.apple.com/app/id1", true},
-                      {"file:///etc/passwd", false},    {"javascript:alert(1)", false}};
+                      {"market://details?id=x", true}, {"itms-apps://itunes.apple.com/app/id1", true},
+                      {"file:///etc/passwd", false},   {"javascript:alert(1)", false}};
   for (const Row& row : rows) EXPECT_EQ(Application::OpenURL(row.url), row.opened) << row.url;
   EXPECT_EQ(Application::openedURLs().size(), 4u);
 }

@@ -38,9 +38,23 @@ class VideoPlayerTest : public testing_support::EngineTest {
   // frames back until it is drained.
   std::string MakeClip(int frames, const std::vector<std::string>& extra = {}) {
     const std::string path = (std::filesystem::path(dataDir()) / "clip.mp4").string();
-    std::vector<std::string> args = {"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                                     "testsrc=size=64x48:rate=25", "-frames:v", std::to_string(frames), "-c:v",
-                                     "mpeg4", "-bf", "2", "-pix_fmt", "yuv420p"};
+    std::vector<std::string> args = {"ffmpeg",
+                                     "-v",
+                                     "error",
+                                     "-nostdin",
+                                     "-y",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     "testsrc=size=64x48:rate=25",
+                                     "-frames:v",
+                                     std::to_string(frames),
+                                     "-c:v",
+                                     "mpeg4",
+                                     "-bf",
+                                     "2",
+                                     "-pix_fmt",
+                                     "yuv420p"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(path);
     return RunProgram(args) ? path : std::string();

@@ -44,13 +44,8 @@ class WebRequestTest : public testing_support::EngineTest {
 
 TEST(WebFormTest, EncodesLikeABrowserForm) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"plain", "plain"},
-      {"x y", "x+y"},
-      {"a&b=c", "a%26b%3Dc"},
-      {"1+1%", "1%2B1%25"},
-      {"-._*", "-._*"},
-      {"~/?#", "%7E%2F%3F%23"},
-      {"\xC3\xBC", "%C3%BC"},  // ü as UTF-8 bytes
+      {"plain", "plain"}, {"x y", "x+y"},           {"a&b=c", "a%26b%3Dc"}, {"1+1%", "1%2B1%25"},
+      {"-._*", "-._*"},   {"~/?#", "%7E%2F%3F%23"}, {"\xC3\xBC", "%C3%BC"},  // ü as UTF-8 bytes
       {"", ""},
   };
   for (const auto& [raw, encoded] : cases) EXPECT_EQ(WebForm::Escape(raw), encoded) << raw;
@@ -64,8 +59,8 @@ TEST(WebFormTest, EncodesLikeABrowserForm) {
 
 TEST_F(WebRequestTest, PostedFieldsArriveInInsertionOrderWithTheirExactValues) {
   const Fields sent = {
-      {"ProjectId", "17"},         {"Signature", "a b&c=d+e%f"}, {"Version", ""},
-      {"Platform", "Ünïcødé ✓ 字"}, {"Alpha", "line\nbreak"},   {"ProjectId", "second"},
+      {"ProjectId", "17"},          {"Signature", "a b&c=d+e%f"}, {"Version", ""},
+      {"Platform", "Ünïcødé ✓ 字"}, {"Alpha", "line\nbreak"},     {"ProjectId", "second"},
   };
   server.Reply("/fgl/fetchproject.php", 200, "ok");
   WebForm form;
@@ -187,7 +182,7 @@ TEST_F(WebRequestTest, BodyCapFailsTheRequestWithAndWithoutAContentLength) {
     SCOPED_TRACE(c.name);
     const std::string body(c.size, 'x');
     server.ReplyWith("/big", [body, chunked = c.chunked](const testing_support::RecordedRequest&,
-                                                          httplib::Response& res) {
+                                                         httplib::Response& res) {
       if (!chunked) {
         res.set_content(body, "application/octet-stream");
         return;
@@ -223,10 +218,14 @@ TEST_F(WebRequestTest, ForbiddenHostsAndSchemesFailInsideSendWithoutTraffic) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"http://example.com/", "Request to example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
-      {"https://93.184.216.34/x", "Request to 93.184.216.34 refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
-      {"http://127.0.0.1.example.com/", "Request to 127.0.0.1.example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
-      {"http://127.0.0.1@example.com/", "Request to example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
+      {"http://example.com/",
+       "Request to example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
+      {"https://93.184.216.34/x",
+       "Request to 93.184.216.34 refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
+      {"http://127.0.0.1.example.com/",
+       "Request to 127.0.0.1.example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
+      {"http://127.0.0.1@example.com/",
+       "Request to example.com refused: only loopback hosts are allowed (SKYLINE_LOOPBACK_ONLY)"},
       {"file:///etc/passwd", "Unsupported protocol \"file\": only http and https are allowed"},
       {"ftp://127.0.0.1/readme", "Unsupported protocol \"ftp\": only http and https are allowed"},
       {"gopher://127.0.0.1/", "Unsupported protocol \"gopher\": only http and https are allowed"},
@@ -298,8 +297,8 @@ TEST_F(WebRequestTest, TrustedHttpsIsReadButNeverRedirectedToHttp) {
 }
 
 TEST(WebLoopbackHostTest, OnlyLiteralLoopbackAddressesAndLocalhostCount) {
-  for (const char* host : {"127.0.0.1", "127.255.3.4", "localhost", "LocalHost", "localhost.", "[::1]", "::1",
-                           "[::ffff:127.0.0.1]"}) {
+  for (const char* host :
+       {"127.0.0.1", "127.255.3.4", "localhost", "LocalHost", "localhost.", "[::1]", "::1", "[::ffff:127.0.0.1]"}) {
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
   }
   for (const char* host :

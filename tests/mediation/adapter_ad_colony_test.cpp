@@ -59,10 +59,11 @@ TEST_P(AdColonyZonesTest, ConfiguresWithItsZonesAndRequestsOnlyOnceTheSdkAnswers
   EXPECT_EQ(adColony->RewardedVideo.has_value(), GetParam().rewardedNullLines == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, AdColonyZonesTest,
-                         testing::Values(ZoneCase{"BothZones", "ac-reward-zone", {"ac-inter-zone", "ac-reward-zone"}, 0},
-                                         ZoneCase{"NoRewardedZone", "", {"ac-inter-zone"}, 1}),
-                         [](const testing::TestParamInfo<ZoneCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, AdColonyZonesTest,
+    testing::Values(ZoneCase{"BothZones", "ac-reward-zone", {"ac-inter-zone", "ac-reward-zone"}, 0},
+                    ZoneCase{"NoRewardedZone", "", {"ac-inter-zone"}, 1}),
+    [](const testing::TestParamInfo<ZoneCase>& info) { return info.param.name; });
 
 // One configuration at a time: requests made while it runs wait for its answer instead of starting the
 // set-up again, and the notifications stay subscribed once.

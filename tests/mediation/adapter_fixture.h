@@ -47,7 +47,8 @@ class AdapterTest : public MediationTest {
     change(config_.network(network));
     platform::ads::SetConfig(config_);
   }
-  void TuneFormat(Network network, AdFormat format, const std::function<void(platform::ads::FormatBehaviour&)>& change) {
+  void TuneFormat(Network network, AdFormat format,
+                  const std::function<void(platform::ads::FormatBehaviour&)>& change) {
     change(config_.network(network).format(format));
     platform::ads::SetConfig(config_);
   }

@@ -41,13 +41,29 @@ struct Readiness {
   std::function<bool(Coinwell&)> anyReady;
 };
 const std::vector<Readiness> kReadiness = {
-    {"AdColony", [](Coinwell& c) { return c._Adcolony->IsInterstitialAvailable() || c._Adcolony->IsRewardedVideoAvailable(); }},
-    {"AppLovin", [](Coinwell& c) { return c._AppLovin->IsInterstitialAvailable() || c._AppLovin->IsRewardedVideoAvailable() || c._AppLovin->IsBannerAvailable(); }},
-    {"InMobi", [](Coinwell& c) { return c._InMobi->IsInterstitialAvailable() || c._InMobi->IsRewardedVideoAvailable() || c._InMobi->IsBannerAvailable(); }},
-    {"IronSource", [](Coinwell& c) { return c._Ironsource->IsInterstitialAvailable() || c._Ironsource->IsRewardedVideoAvailable() || c._Ironsource->IsBannerAvailable(); }},
-    {"Leadbolt", [](Coinwell& c) { return c._Leadbolt->IsInterstitialAvailable() || c._Leadbolt->IsRewardedVideoAvailable(); }},
-    {"ZentroAds", [](Coinwell& c) { return c._ZentroAds->IsInterstitialAvailable() || c._ZentroAds->IsRewardedVideoAvailable(); }},
-    {"Vungle", [](Coinwell& c) { return c._Vungle->IsInterstitialAvailable() || c._Vungle->IsRewardedVideoAvailable(); }},
+    {"AdColony",
+     [](Coinwell& c) { return c._Adcolony->IsInterstitialAvailable() || c._Adcolony->IsRewardedVideoAvailable(); }},
+    {"AppLovin",
+     [](Coinwell& c) {
+       return c._AppLovin->IsInterstitialAvailable() || c._AppLovin->IsRewardedVideoAvailable() ||
+              c._AppLovin->IsBannerAvailable();
+     }},
+    {"InMobi",
+     [](Coinwell& c) {
+       return c._InMobi->IsInterstitialAvailable() || c._InMobi->IsRewardedVideoAvailable() ||
+              c._InMobi->IsBannerAvailable();
+     }},
+    {"IronSource",
+     [](Coinwell& c) {
+       return c._Ironsource->IsInterstitialAvailable() || c._Ironsource->IsRewardedVideoAvailable() ||
+              c._Ironsource->IsBannerAvailable();
+     }},
+    {"Leadbolt",
+     [](Coinwell& c) { return c._Leadbolt->IsInterstitialAvailable() || c._Leadbolt->IsRewardedVideoAvailable(); }},
+    {"ZentroAds",
+     [](Coinwell& c) { return c._ZentroAds->IsInterstitialAvailable() || c._ZentroAds->IsRewardedVideoAvailable(); }},
+    {"Vungle",
+     [](Coinwell& c) { return c._Vungle->IsInterstitialAvailable() || c._Vungle->IsRewardedVideoAvailable(); }},
 };
 
 class AdapterStartupTest : public AdapterTest {

@@ -66,7 +66,8 @@ TEST_P(VungleFinishTest, AdFinishedRequestsTheNextOfItsPlacementAndCompletesOnly
   SetRewardedOutcome(Network::Vungle, GetParam().outcome, true);
   CW_Vungle* vungle = StartVungle();
   const char* placement = GetParam().rewarded ? "vg-rewarded" : "vg-inter";
-  ASSERT_TRUE(GetParam().rewarded ? vungle->ShowRewardedVideo(PlacementNames::LevelFailed) : vungle->ShowInterstitial());
+  ASSERT_TRUE(GetParam().rewarded ? vungle->ShowRewardedVideo(PlacementNames::LevelFailed)
+                                  : vungle->ShowInterstitial());
   EXPECT_EQ(vg::GetProbe().plays, Strings{placement});
   CloseAd();
 
@@ -78,14 +79,13 @@ TEST_P(VungleFinishTest, AdFinishedRequestsTheNextOfItsPlacementAndCompletesOnly
   EXPECT_EQ(vg::GetProbe().loads[2], placement);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, VungleFinishTest,
-    testing::Values(FinishCase{"Interstitial", false, RewardedOutcome::Finished, 0},
-                    FinishCase{"RewardedWatched", true, RewardedOutcome::Finished, 1},
-                    // Only a view the SDK reports as completed earns the reward; a skipped one still
-                    // makes room for the next video.
-                    FinishCase{"RewardedClosedEarly", true, RewardedOutcome::Skipped, 0}),
-    [](const testing::TestParamInfo<FinishCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Placements, VungleFinishTest,
+                         testing::Values(FinishCase{"Interstitial", false, RewardedOutcome::Finished, 0},
+                                         FinishCase{"RewardedWatched", true, RewardedOutcome::Finished, 1},
+                                         // Only a view the SDK reports as completed earns the reward; a skipped one
+                                         // still makes room for the next video.
+                                         FinishCase{"RewardedClosedEarly", true, RewardedOutcome::Skipped, 0}),
+                         [](const testing::TestParamInfo<FinishCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mediation_test

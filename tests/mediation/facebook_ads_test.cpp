@@ -229,15 +229,15 @@ TEST_P(FacebookExpiredAdTest, ARefusedShowRequestsAFreshAdThatTheNextShowPlays) 
   EXPECT_TRUE(c.onScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, FacebookExpiredAdTest,
-    testing::Values(ExpiredCase{"Banner", AdFormat::Banner,
-                                [](Coinwell* cw) { cw->ShowBannerAd(PlacementNames::MainMenu); },
-                                [] { return !platform::ads::ShownBanners().empty(); }},
-                    ExpiredCase{"RewardedVideo", AdFormat::Rewarded,
-                                [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::MainMenu); },
-                                [] { return platform::ads::TopShownAd().has_value(); }}),
-    [](const testing::TestParamInfo<ExpiredCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, FacebookExpiredAdTest,
+                         testing::Values(ExpiredCase{"Banner", AdFormat::Banner,
+                                                     [](Coinwell* cw) { cw->ShowBannerAd(PlacementNames::MainMenu); },
+                                                     [] { return !platform::ads::ShownBanners().empty(); }},
+                                         ExpiredCase{
+                                             "RewardedVideo", AdFormat::Rewarded,
+                                             [](Coinwell* cw) { cw->ShowRewardedVideo(PlacementNames::MainMenu); },
+                                             [] { return platform::ads::TopShownAd().has_value(); }}),
+                         [](const testing::TestParamInfo<ExpiredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FacebookAdsTest, BannerLoadFailureIsLoggedWithTheNetworksText) {
   Configure([](platform::ads::FormatBehaviour& b, AdFormat f) {

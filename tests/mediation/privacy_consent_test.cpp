@@ -138,8 +138,8 @@ TEST_P(PrivacyRegionLookupTest, SettlesRegionConsentAndDialogue) {
       break;
     case Serve::Oversized:
       engine::WebSettings::maxBodyBytes = 64;
-      server_.Reply(kLookupPath, 200, std::string(R"({"is_request_in_eea_or_unknown": false, "pad": ")") +
-                                          std::string(4096, 'x') + "\"}",
+      server_.Reply(kLookupPath, 200,
+                    std::string(R"({"is_request_in_eea_or_unknown": false, "pad": ")") + std::string(4096, 'x') + "\"}",
                     "application/json");
       break;
     case Serve::Refuse:
@@ -186,8 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A refusal is the person's own: neither the region nor a failed lookup turns it into consent.
         LookupCase{"OutsideKeepsARefusal", Serve::Reply, 200, kOutsideEea, 0, EEARegionStatus::NotInEEA, "NotInEEA",
                    false, 0, false},
-        LookupCase{"ErrorStatusKeepsARefusal", Serve::Reply, 503, kInEea, 0, EEARegionStatus::Unknown,
-                   "HTTP error 503", true, 0, false},
+        LookupCase{"ErrorStatusKeepsARefusal", Serve::Reply, 503, kInEea, 0, EEARegionStatus::Unknown, "HTTP error 503",
+                   true, 0, false},
         LookupCase{"TimeOutKeepsARefusal", Serve::Silence, 0, nullptr, 0, EEARegionStatus::Unknown, "", true, 0, false},
         LookupCase{"OversizedKeepsARefusal", Serve::Oversized, 0, nullptr, 0, EEARegionStatus::Unknown, "", true, 0,
                    false},

@@ -26,7 +26,8 @@ class AdDisplayTest : public ads_test::AdSimTest {
 };
 
 TEST_F(AdDisplayTest, OverlayCoversEverythingNamesTheAdAndReportsItsCloseNextFrame) {
-  auto* gameCanvas = engine::GameObject::CreateWith<engine::RectTransform>("Pause Menu")->AddComponent<engine::Canvas>();
+  auto* gameCanvas =
+      engine::GameObject::CreateWith<engine::RectTransform>("Pause Menu")->AddComponent<engine::Canvas>();
   gameCanvas->sortingOrder = 1000;
   std::vector<CloseInfo> closes;
   ShowFullscreen(Network::Vungle, AdFormat::Rewarded, [&](const CloseInfo& i) { closes.push_back(i); });
@@ -57,9 +58,10 @@ TEST_F(AdDisplayTest, OverlayCoversEverythingNamesTheAdAndReportsItsCloseNextFra
 TEST_F(AdDisplayTest, OverlaysStackAndTimedOnesCloseThemselvesInUnscaledTime) {
   engine::Time::timeScale = 0.01f;
   std::vector<std::string> closed;
-  ShowFullscreen(Network::AdColony, AdFormat::Interstitial, [&](const CloseInfo& i) {
-    closed.push_back(std::string("AdColony:") + (i.byPlayer ? "player" : "timer"));
-  }, 5.0f);
+  ShowFullscreen(
+      Network::AdColony, AdFormat::Interstitial,
+      [&](const CloseInfo& i) { closed.push_back(std::string("AdColony:") + (i.byPlayer ? "player" : "timer")); },
+      5.0f);
   ShowFullscreen(Network::Leadbolt, AdFormat::Rewarded, [&](const CloseInfo&) { closed.push_back("Leadbolt"); });
   ASSERT_EQ(ShownAds().size(), 2u);
   EXPECT_EQ(TopShownAd()->network, Network::Leadbolt);

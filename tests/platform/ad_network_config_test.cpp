@@ -88,7 +88,7 @@ TEST_F(AdNetworkConfigTest, RefusesWhatItCannotMeanWithAMessage) {
 TEST_F(AdNetworkConfigTest, AFileGivenAtStartTakesEffectOrNamesItsProblem) {
   struct Case {
     const char* name;
-    const char* text;  // null: no file at all
+    const char* text;     // null: no file at all
     const char* problem;  // null: accepted
   };
   const Case cases[] = {

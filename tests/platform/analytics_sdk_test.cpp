@@ -150,8 +150,7 @@ TEST_F(AnalyticsSdkTest, TheShippedCapIsFiveMegabytes) {
     SCOPED_TRACE(c.name);
     fs::remove(AnalyticsSdk::RotatedFilePath());
     const std::uintmax_t filled = kFiveMegabytes - c.room;
-    std::ofstream(AnalyticsSdk::FilePath(), std::ios::binary | std::ios::trunc)
-        << std::string(filled - 1, 'x') << '\n';
+    std::ofstream(AnalyticsSdk::FilePath(), std::ios::binary | std::ios::trunc) << std::string(filled - 1, 'x') << '\n';
     ASSERT_TRUE(AnalyticsSdk::AddDesignEvent("Design:Event"));
     EXPECT_EQ(fs::exists(AnalyticsSdk::RotatedFilePath()), c.rotated);
     if (c.rotated) {

@@ -22,7 +22,8 @@ class IronSourceSdkTest : public ads_test::AdSimTest {
     e.onInterstitialAdReady += [this] { log_.push_back("inter:ready"); };
     e.onInterstitialAdClosed += [this] { log_.push_back("inter:closed"); };
     e.onRewardedVideoAvailabilityChanged += [this](bool a) { log_.push_back(a ? "rv:available" : "rv:gone"); };
-    e.onRewardedVideoAdRewarded += [this](const IronSourcePlacement& p) { log_.push_back("rv:rewarded:" + p.rewardName); };
+    e.onRewardedVideoAdRewarded +=
+        [this](const IronSourcePlacement& p) { log_.push_back("rv:rewarded:" + p.rewardName); };
   }
   engine::GameObject* AddListener() {
     RegisterEventListenerPrefab();

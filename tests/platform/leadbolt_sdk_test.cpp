@@ -18,12 +18,15 @@ class LeadboltSdkTest : public ads_test::AdSimTest {
     AdSimTest::SetUp();
     LeadboltEvents& e = Leadbolt::Events();
     e.onModuleCached += [this](const std::string& l) { log_.push_back("cached:" + l); };
-    e.onModuleFailed += [this](const std::string& l, const std::string& err, bool) { log_.push_back("failed:" + l + ":" + err); };
-    e.onModuleClosed += [this](const std::string& l, bool reward) { log_.push_back("closed:" + l + (reward ? ":reward" : "")); };
+    e.onModuleFailed +=
+        [this](const std::string& l, const std::string& err, bool) { log_.push_back("failed:" + l + ":" + err); };
+    e.onModuleClosed +=
+        [this](const std::string& l, bool reward) { log_.push_back("closed:" + l + (reward ? ":reward" : "")); };
   }
   void StartWithBridge() {
     RegisterBridgePrefab();
-    ASSERT_NE(engine::Resources::Instantiate(kBridgeResource, engine::GameObject::Create("Coinwell")->transform()), nullptr);
+    ASSERT_NE(engine::Resources::Instantiate(kBridgeResource, engine::GameObject::Create("Coinwell")->transform()),
+              nullptr);
     Leadbolt::StartSession("api-key", true);
   }
   std::vector<std::string> log_;

@@ -55,11 +55,8 @@ void ExpectDefaults(const FGLSettings& s) {
 }
 
 TEST_F(FGLSettingsAssetTest, MissingMalformedOrWronglyTypedAssetGivesDefaults) {
-  const char* cases[] = {nullptr,
-                         "{ \"PlayableLevels\": 4, ",
-                         "{ \"PlayableLevels\": \"four\", \"ProjectID\": 9 }",
-                         "[1, 2]",
-                         "",
+  const char* cases[] = {nullptr, "{ \"PlayableLevels\": 4, ", "{ \"PlayableLevels\": \"four\", \"ProjectID\": 9 }",
+                         "[1, 2]", "",
                          // The parser's own message would quote the unterminated signature.
                          "{ \"ProjectID\": 9, \"UserSignature\": \"sig-stays-private-0123456789abcdef}"};
   for (const char* text : cases) {

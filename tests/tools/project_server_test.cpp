@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "project/fgl_initializer.h"
 #include "mediation/privacy/google_service_response.h"
 #include "mediation/privacy/region_lookup_settings.h"
+#include "project/fgl_initializer.h"
 #include "project/shared_utils.h"
 #include "tools/project-server/import.h"
 #include "tools/project-server/region_lookup.h"
