@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/web/web_request.h"
+#include "project/server_exchange.h"
 #include "project/server_settings.h"
 #include "project/shared_utils.h"
 
@@ -21,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::LumoraInteractive::Shared::Orientation;
+using ::LumoraInteractive::Shared::PostToProjectServer;
 using ::LumoraInteractive::Shared::ServerSettings;
 using ::LumoraInteractive::Shared::SharedUtils;
-using Reply = LumoraAds::ServerReply;
+using Reply = LumoraInteractive::Shared::ServerReply;
 
 constexpr const char* kOffline = "No project server is set: the game runs offline";
 constexpr std::string_view kNoPromo = "No Promo Message Synced";
@@ -118,29 +120,15 @@ void LumoraAds::CacheAdTemplates() {
   VideoAdTemplate = load("VideoAd");
 }
 
-engine::Routine LumoraAds::Exchange(const char* path, engine::WebForm form, ServerReply* reply) {
-  const std::optional<std::string> url = ServerSettings::Endpoint(path);
-  if (!url) {
-    *reply = {Reply::Kind::NetworkFailure, kOffline};
-    co_return;
-  }
-  if (const std::optional<std::string> refusal = ServerSettings::CredentialRefusal(*url)) {
-    // Always written, logs on or off: a build pointed at an insecure server must not fail silently.
-    engine::Log::Error("Coinwell: Cross-promotion request not sent: " + *refusal);
-    *reply = {Reply::Kind::NetworkFailure, *refusal, true};
-    co_return;
-  }
-  // Held in this frame: a component destroyed while waiting cancels the request with it.
-  std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Post(*url, form);
-  co_await request->SendAndWait();
-  if (request->isNetworkError() || request->isHttpError()) {
-    *reply = {Reply::Kind::NetworkFailure, request->error()};
-  } else if (std::string text = request->text(); SharedUtils::HasError_CW(text)) {
-    *reply = {Reply::Kind::ErrorReply, std::move(text)};
-  } else {
-    *reply = {Reply::Kind::Body, std::move(text)};
-  }
+namespace {
+
+engine::Routine Exchange(const char* path, engine::WebForm form, Reply* reply) {
+  return PostToProjectServer(
+      path, std::move(form), "Coinwell: Cross-promotion request not sent: ",
+      [](std::string_view text, bool) { return SharedUtils::HasError_CW(text); }, false, reply);
 }
+
+}  // namespace
 
 engine::Routine LumoraAds::InitializeLumoraAds() {
   CacheAdTemplates();

@@ -123,15 +123,7 @@ class LumoraAds : public engine::Component, public ::LumoraInteractive::Coinwell
   // Where an entry's file lives on this device.
   [[nodiscard]] static std::string LocalPath(const CrossPromoURL& entry);
 
-  // How one post ended.
-  struct ServerReply {
-    enum class Kind { NetworkFailure, ErrorReply, Body } kind = Kind::NetworkFailure;
-    std::string text;       // the failure's text, or the reply body
-    bool reported = false;  // a refusal to send, already logged where it was found
-  };
-
  private:
-  engine::Routine Exchange(const char* path, engine::WebForm form, ServerReply* reply);
   [[nodiscard]] const CrossPromoURL* Chosen(int cursor) const;
   [[nodiscard]] Picture Decode(const CrossPromoURL* entry) const;
   void ShowNative(const float* position);

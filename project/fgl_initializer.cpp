@@ -12,6 +12,7 @@
 #include "mediation/coinwell.h"
 #include "mediation/cw_settings.h"
 #include "project/fgl_settings.h"
+#include "project/server_exchange.h"
 #include "project/server_settings.h"
 #include "project/shared_utils.h"
 
@@ -20,11 +21,11 @@ namespace {
 
 using ::LumoraInteractive::Coinwell::CWSettings;
 using ::LumoraInteractive::Coinwell::IterationTypes;
+using ::LumoraInteractive::Shared::PostToProjectServer;
 using ::LumoraInteractive::Shared::ServerSettings;
 using ::LumoraInteractive::Shared::SharedUtils;
 
 constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
-constexpr const char* kOffline = "No project server is set: the game runs offline";
 
 // " for Project ID: <id> - Platform: <name>" closes every line about one of the three requests.
 std::string PlatformName() { return ::LumoraInteractive::Shared::ToString(FGLSettings::GetPlatform()); }
@@ -33,7 +34,7 @@ std::string ForProject() {
   return "for Project ID: " + std::to_string(FGLSettings::GetProjectID()) + " - Platform: " + PlatformName();
 }
 
-using Reply = FGL_Initializer::ServerReply;
+using Reply = LumoraInteractive::Shared::ServerReply;
 
 void LogNetworkFailure(const Reply& reply) {
   if (!reply.reported) SharedUtils::ShowError_FGL(reply.text);
@@ -96,29 +97,16 @@ void FGL_Initializer::Start() {
   StartCoroutine(FetchProjectData());
 }
 
-engine::Routine FGL_Initializer::Exchange(const char* path, engine::WebForm form, bool ignoreFailed,
-                                          ServerReply* reply) {
-  const std::optional<std::string> url = ServerSettings::Endpoint(path);
-  if (!url) {
-    *reply = {Reply::Kind::NetworkFailure, kOffline};
-    co_return;
-  }
-  if (const std::optional<std::string> refusal = ServerSettings::CredentialRefusal(*url)) {
-    // Always written, logs on or off: a build pointed at an insecure server must not fail silently.
-    engine::Log::Error("Forgeline: Project server request not sent: " + *refusal);
-    *reply = {Reply::Kind::NetworkFailure, *refusal, true};
-    co_return;
-  }
-  std::unique_ptr<engine::WebRequest> request = engine::WebRequest::Post(*url, form);
-  co_await request->SendAndWait();
-  if (request->isNetworkError() || request->isHttpError()) {
-    *reply = {Reply::Kind::NetworkFailure, request->error()};
-  } else if (std::string text = request->text(); SharedUtils::HasError_FGL(text, ignoreFailed)) {
-    *reply = {Reply::Kind::ErrorReply, std::move(text)};
-  } else {
-    *reply = {Reply::Kind::Body, std::move(text)};
-  }
+namespace {
+
+// The project record reads "failed" as an error; placements and network data do not.
+engine::Routine Exchange(const char* path, engine::WebForm form, bool ignoreFailed, Reply* reply) {
+  return PostToProjectServer(path, std::move(form),
+                             "Forgeline: Project server request not sent: ", &SharedUtils::HasError_FGL, ignoreFailed,
+                             reply);
 }
+
+}  // namespace
 
 engine::Routine FGL_Initializer::FetchProjectData() {
   if (FGLSettings::GetProjectID() == -1) {

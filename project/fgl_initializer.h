@@ -87,18 +87,6 @@ class FGL_Initializer : public engine::Component {
   // other kinds (icon, video) are skipped and change nothing. Empty when a handled row names a
   // placement, iteration type or network that does not exist.
   [[nodiscard]] static std::optional<AdSequenceLists> BuildSequences(const std::vector<NetworkServerDataFetch>& rows);
-
-  // How one request ended, in the terms the three routines tell their cases apart by.
-  struct ServerReply {
-    enum class Kind { NetworkFailure, ErrorReply, Body } kind = Kind::NetworkFailure;
-    std::string text;       // the failure's text, or the reply body
-    bool reported = false;  // a refusal to send, already logged where it was found
-  };
-
- private:
-  // Posts the form to the path below the server address and waits. The request lives in this frame
-  // and is released when it ends, also when the component goes first.
-  engine::Routine Exchange(const char* path, engine::WebForm form, bool ignoreFailed, ServerReply* reply);
 };
 
 ENGINE_JSON_FIELDS(FGL_Initializer::FGLVariables, TestAds, ShowAds, ShowCrossPromo, EnableLog, CampaignType,
