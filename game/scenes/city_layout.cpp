@@ -50,9 +50,7 @@ std::vector<Building> BuildAll() {
 
 float StreetLine(int k) { return -kHalfExtent + 0.5f * kStreetWidth + static_cast<float>(k) * kPitch; }
 
-glm::vec3 BlockCentre(int i, int j) {
-  return {StreetLine(i) + 0.5f * kPitch, 0.0f, StreetLine(j) + 0.5f * kPitch};
-}
+glm::vec3 BlockCentre(int i, int j) { return {StreetLine(i) + 0.5f * kPitch, 0.0f, StreetLine(j) + 0.5f * kPitch}; }
 
 glm::vec3 Crossing(int kx, int kz) { return {StreetLine(kx), 0.0f, StreetLine(kz)}; }
 

@@ -16,10 +16,10 @@
 
 namespace game::city {
 
-constexpr int kBlocks = 8;              // blocks per side
-constexpr float kBlockSize = 60.0f;     // m, kerb to kerb
-constexpr float kStreetWidth = 16.0f;   // m, pavement to pavement: two lanes each way
-constexpr float kLaneOffset = 2.5f;     // m from a street's centre line to the middle of its right-hand lane
+constexpr int kBlocks = 8;             // blocks per side
+constexpr float kBlockSize = 60.0f;    // m, kerb to kerb
+constexpr float kStreetWidth = 16.0f;  // m, pavement to pavement: two lanes each way
+constexpr float kLaneOffset = 2.5f;    // m from a street's centre line to the middle of its right-hand lane
 constexpr float kPitch = kBlockSize + kStreetWidth;
 constexpr float kHalfExtent = 0.5f * (kBlocks * kBlockSize + (kBlocks + 1) * kStreetWidth);  // 312 m
 constexpr int kRiverLine = kBlocks / 2;  // the street along X that is water
