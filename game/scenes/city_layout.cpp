@@ -6,17 +6,6 @@
 namespace game::city {
 namespace {
 
-constexpr float kBridgeWidth = 12.0f;  // m; each bridge carries its street over the river
-
-// A fixed pseudo-random number in [0, 1) from two integers, so the skyline is the same on every run.
-float Hash01(int a, int b) {
-  unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u ^ 0x9e3779b9u;
-  h ^= h >> 13;
-  h *= 0x5bd1e995u;
-  h ^= h >> 15;
-  return static_cast<float>(h & 0xffffu) / 65536.0f;
-}
-
 std::vector<Building> BuildAll() {
   std::vector<Building> all;
   for (int i = 0; i < kBlocks; ++i) {
@@ -47,6 +36,14 @@ std::vector<Building> BuildAll() {
 }
 
 }  // namespace
+
+float Hash01(int a, int b) {
+  unsigned h = static_cast<unsigned>(a) * 73856093u ^ static_cast<unsigned>(b) * 19349663u ^ 0x9e3779b9u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffu) / 65536.0f;
+}
 
 float StreetLine(int k) { return -kHalfExtent + 0.5f * kStreetWidth + static_cast<float>(k) * kPitch; }
 

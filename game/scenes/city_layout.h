@@ -24,6 +24,7 @@ constexpr float kPitch = kBlockSize + kStreetWidth;
 constexpr float kHalfExtent = 0.5f * (kBlocks * kBlockSize + (kBlocks + 1) * kStreetWidth);  // 312 m
 constexpr int kRiverLine = kBlocks / 2;  // the street along X that is water
 constexpr float kRiverWidth = kStreetWidth;
+constexpr float kBridgeWidth = 12.0f;  // m; each bridge carries its street over the river
 
 enum class BlockKind { Buildings, Park };
 
@@ -34,6 +35,8 @@ struct Building {
   float height = 0.0f;     // m; the rooftop is at y == height
 };
 
+// A fixed pseudo-random number in [0, 1) from two integers, so the city is the same on every run.
+float Hash01(int a, int b);
 // Centre line coordinate of street k (0..kBlocks), along either axis.
 float StreetLine(int k);
 // Centre of block (i, j) on the ground; i counts from the west, j from the north.

@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "platform/minimap/minimap_view.h"
 #include "platform/vehicle_kit/traffic.h"
 #include "platform/vehicle_kit/vehicle_manager.h"
 
@@ -24,6 +25,7 @@ struct CityWorld {
   engine::Ref<platform::vehicle_kit::TrafficController> traffic;
   std::vector<engine::Ref<platform::vehicle_kit::TrafficLane>> lanes;
   std::vector<engine::Ref<engine::GameObject>> cars;  // traffic first, then the parked ones
+  engine::Ref<platform::minimap::MapPlan> plan;       // the minimap's picture of the city, on the root
 };
 
 // Builds the city inside a scene build.

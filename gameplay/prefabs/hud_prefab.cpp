@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/engine_controls.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
+#include "platform/minimap/minimap_view.h"
 #include "platform/vehicle_kit/follow_camera.h"
 #include "platform/vehicle_kit/vehicle_manager.h"
 
@@ -166,6 +168,14 @@ Hud BuildHud() {
   sharedRig->SetActive(false);
 
   ui->map = GameObject::Create("MiniMap", root->transform())->AddComponent<platform::minimap::MiniMap>();
+  // Its view: a square in the top-right corner, a frame round the plan, the dots clipped to it.
+  engine::Image* frame = Box("MiniMapPanel", c, vec2(1.0f), vec2(1.0f), kPanel);
+  frame->raycastTarget = false;
+  static_cast<engine::RectTransform*>(frame->transform())->SetOffsets(vec2(-214.0f), vec2(-14.0f));
+  GameObject* view = Element("Map", frame->transform(), vec2(0.0f), vec2(1.0f));
+  static_cast<engine::RectTransform*>(view->transform())->SetOffsets(vec2(4.0f), vec2(-4.0f));
+  view->AddComponent<engine::RectMask2D>();
+  view->AddComponent<platform::minimap::MiniMapView>()->map = ui->map;
   // In a window the player's keyboard, mouse and controllers drive the packages; headless runs and
   // tests write the control state themselves.
   if (!engine::Engine::Current().options().headless) platform::UseEngineControls();

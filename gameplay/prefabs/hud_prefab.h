@@ -16,6 +16,7 @@
 //       FlyControls                (hidden) FlyDisableBtn
 //       HookUi                     (hidden)
 //       GetVehiclePanel, GetSuperHeroPanel, RaceFinishedPanel   (hidden) prompts and the result
+//       MiniMapPanel/Map           MiniMapView of the MiniMap below, top right
 //     ActionCameraObject           ActionCamera, Camera
 //     FlyAndCarCamera              FollowCamera, OrbitCamera (disabled), Camera; also the DriveCamera rig
 //     MiniMap                      MiniMap

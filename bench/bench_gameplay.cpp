@@ -1,0 +1,92 @@
+// Frames of the gameplay scene's city offscreen (SDL_VIDEODRIVER=offscreen, Mesa's llvmpipe here) at
+// 1280 × 720, v-sync off, each a whole engine frame: the traffic's physics, the HUD with its
+// minimap, the sun's shadows and the frame presented as the game presents it.
+//   BM_CityFrame/24   the city with its 24 traffic cars, the on-foot camera behind a stand-in hero at
+//                     the start point looking north over the river, the gameplay HUD
+//   BM_CityFrame/0    the same streets without traffic
+// Counters: fps, cpu_ms (processor time of all threads per frame), the draw calls, meshes and
+// triangles of one frame. With SKYLINE_BENCH_SHOT=/path.png the last frame is saved there.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/image/image.h"
+#include "engine/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window_service.h"
+#include "engine/transform.h"
+#include "game/scenes/city_layout.h"
+#include "game/scenes/city_world.h"
+#include "gameplay/prefabs/hud_prefab.h"
+#include "platform/action_controller/action_camera.h"
+#include "platform/minimap/minimap.h"
+
+namespace {
+
+using namespace engine;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_CityFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::SetEchoToStderr(false);
+  {
+    Engine engine(EngineOptions{false});
+    WindowOptions options;
+    options.vsync = false;
+    options.hidden = true;
+    if (!WindowService::Get().Open(options)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    game::CityWorldOptions cityOptions;
+    cityOptions.trafficCars = static_cast<int>(state.range(0));
+    game::CityWorld city = game::BuildCityWorld(cityOptions);
+    gameplay_prefabs::Hud hud = gameplay_prefabs::BuildHud();
+    // A stand-in for the hero: what the on-foot camera follows and the minimap centres on.
+    GameObject* hero = CreatePrimitive(PrimitiveType::Capsule, glm::vec4(0.2f, 0.3f, 0.8f, 1.0f), "Hero");
+    hero->transform()->SetPosition(game::city::StartPoint() + glm::vec3(0.0f, 1.0f, 0.0f));
+    hero->transform()->SetEulerAngles(glm::vec3(0.0f, 180.0f, 0.0f));
+    auto* rig = hud.manager->ActionCameraObject->GetComponent<platform::action_controller::ActionCamera>();
+    rig->target = hero->transform();
+    rig->SetYaw(180.0f);
+    hud.manager->map->SetTarget(hero);
+    for (const glm::vec3& at : {glm::vec3(0.0f, 0.0f, 60.0f), glm::vec3(-40.0f, 0.0f, -30.0f)}) {
+      GameObject* marker = GameObject::Create("Objective");
+      marker->transform()->SetPosition(game::city::StartPoint() + at);
+      marker->AddComponent<platform::minimap::MapItem>();
+    }
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);  // the rig settles, the traffic moves off
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
+    Renderer* renderer = WindowService::Get().renderer();
+    const RenderStats& stats = renderer->stats();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] =
+        1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
+    state.counters["drawn"] = stats.meshesDrawn;
+    state.counters["tris"] = stats.triangles;
+    if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
+      SavePng(shot, *renderer->ReadPixels());
+    }
+  }
+  Log::SetEchoToStderr(true);
+}
+BENCHMARK(BM_CityFrame)->Arg(24)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
