@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -41,6 +42,7 @@ constexpr float kChunk = 100.0f;     // m, side of a district drawn as one mesh
 constexpr int kChunks = static_cast<int>(2.0f * city::kWorldHalf / kChunk);
 constexpr float kLampInset = 0.8f;        // m from the kerb
 constexpr float kLampHeight = 6.0f;       // m
+constexpr int kMaxParked = 7;             // 7 m apiece along the block east of the start
 constexpr float kCarGap = 12.0f;          // m kept between cars placed at the start
 constexpr float kStartClearance = 25.0f;  // m of empty road round the start point at the start
 
@@ -338,7 +340,13 @@ void BuildTraffic(CityWorld& world, const CityWorldOptions& options, engine::Tra
     const int n = lane->count();
     int at = (i / laneCount) * n / std::max(1, perLane);
     // The next free waypoint: cars never start inside one another or on top of the hero.
-    for (int tries = 0; tries < n && !clear(lane->At(at)->position()); ++tries) ++at;
+    int tries = 0;
+    for (; tries < n && !clear(lane->At(at)->position()); ++tries) ++at;
+    if (tries == n) {
+      engine::Log::Warning("City: no room left on " + lane->gameObject()->name + " for traffic car " +
+                           std::to_string(i + 1) + "; it is left out");
+      continue;
+    }
     taken.push_back(lane->At(at)->position());
     GameObject* car = platform::vehicle_kit::BuildTrafficCar(lane, at, "Traffic " + std::to_string(i + 1));
     car->transform()->SetParent(parent, true);
@@ -350,7 +358,13 @@ void BuildTraffic(CityWorld& world, const CityWorldOptions& options, engine::Tra
   }
   // Parked in the kerb-side lane of the street along X just east of the start, facing the traffic's way.
   const glm::vec3 crossing = city::Crossing(3, 5);
-  for (int i = 0; i < std::max(0, options.parkedCars); ++i) {
+  int parkedCars = std::max(0, options.parkedCars);
+  if (parkedCars > kMaxParked) {
+    engine::Log::Warning("City: " + std::to_string(parkedCars) +
+                         " parked cars asked for, the kerb by the start holds " + std::to_string(kMaxParked));
+    parkedCars = kMaxParked;
+  }
+  for (int i = 0; i < parkedCars; ++i) {
     platform::vehicle_kit::CarOptions parked;
     parked.name = "Parked " + std::to_string(i + 1);
     parked.position =

@@ -146,6 +146,27 @@ TEST_F(CityTest, TrafficDrivesThroughCrossingsOnItsOwnSideAndStaysOnTheRoad) {
   EXPECT_GE(moving, 20) << "cars that drove on through at least two crossings in 40 s";
 }
 
+using CityCrowdTest = testing_support::EngineTest;
+
+TEST_F(CityCrowdTest, MoreCarsThanTheStreetsHoldAreLeftOutNotPiledUp) {
+  game::CityWorldOptions options;
+  options.trafficCars = 2000;
+  options.parkedCars = 50;
+  game::CityWorld world = game::BuildCityWorld(options);
+  const std::size_t traffic = world.cars.size() - 7;
+  EXPECT_GT(traffic, 24u);
+  EXPECT_LT(traffic, 2000u);
+  EXPECT_TRUE(LogHas("for traffic car 2000; it is left out"));
+  EXPECT_TRUE(LogHas("City: 50 parked cars asked for, the kerb by the start holds 7"));
+  for (std::size_t i = 0; i < world.cars.size(); ++i) {
+    for (std::size_t j = i + 1; j < world.cars.size(); ++j) {
+      ASSERT_GE(glm::length(world.cars[i]->transform()->position() - world.cars[j]->transform()->position()), 6.0f)
+          << world.cars[i]->name << " and " << world.cars[j]->name;
+    }
+  }
+  StepSeconds(2.0f);  // and the crowd drives
+}
+
 TEST_F(CityTest, TheMinimapShowsTheCityAndADotPerMapItemUntilTheItemGoes) {
   gameplay_prefabs::Hud hud = gameplay_prefabs::BuildHud();
   engine::GameObject* hero = engine::GameObject::Create("Hero");
