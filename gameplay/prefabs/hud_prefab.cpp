@@ -169,11 +169,10 @@ Hud BuildHud() {
 
   ui->map = GameObject::Create("MiniMap", root->transform())->AddComponent<platform::minimap::MiniMap>();
   // Its view: a square in the top-right corner, a frame round the plan, the dots clipped to it.
-  engine::Image* frame = Box("MiniMapPanel", c, vec2(1.0f), vec2(1.0f), kPanel);
+  engine::Image* frame = Box("MiniMapPanel", c, vec2(0.8f), vec2(0.98f), kPanel);
   frame->raycastTarget = false;
-  static_cast<engine::RectTransform*>(frame->transform())->SetOffsets(vec2(-214.0f), vec2(-14.0f));
-  GameObject* view = Element("Map", frame->transform(), vec2(0.0f), vec2(1.0f));
-  static_cast<engine::RectTransform*>(view->transform())->SetOffsets(vec2(4.0f), vec2(-4.0f));
+  frame->gameObject()->AddComponent<platform::minimap::MiniMapFrame>()->LateUpdate();
+  GameObject* view = Element("Map", frame->transform(), vec2(0.02f), vec2(0.98f));
   view->AddComponent<engine::RectMask2D>();
   view->AddComponent<platform::minimap::MiniMapView>()->map = ui->map;
   // In a window the player's keyboard, mouse and controllers drive the packages; headless runs and

@@ -17,18 +17,23 @@ constexpr std::int64_t kPlanLookFrames = 60;  // how often a view without a plan
 
 void MiniMapView::Awake() {
   raycastTarget = false;  // the map never takes a touch from the controls around it
-  hero_ = MakeImage("Hero", dotPixels * 1.2f, heroColour);
-  nose_ = MakeImage("Heading", dotPixels * 0.6f, heroColour);
+  hero_ = MakeImage("Hero", 1.2f, heroColour);
+  nose_ = MakeImage("Heading", 0.6f, heroColour);
 }
 
-engine::Image* MiniMapView::MakeImage(const char* name, float pixels, glm::vec4 colour) {
+float MiniMapView::side() const {
+  const engine::RectTransform* rect = rectTransform();
+  return rect != nullptr ? std::max(1.0f, std::min(rect->rect().width, rect->rect().height)) : 1.0f;
+}
+
+engine::Image* MiniMapView::MakeImage(const char* name, float scale, glm::vec4 colour) {
   engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, transform());
   auto* image = go->AddComponent<engine::Image>();
   image->color = colour;
   image->raycastTarget = false;
   auto* rect = static_cast<engine::RectTransform*>(go->transform());
   rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
-  rect->SetSizeDelta(glm::vec2(pixels));
+  rect->SetSizeDelta(glm::vec2(dotSize * scale * side()));
   rect->SetAnchoredPosition(glm::vec2(0.0f));
   return image;
 }
@@ -79,15 +84,16 @@ void MiniMapView::LateUpdate() {
   std::vector<MapMark> marks;
   if (m != nullptr) marks = m->VisibleItems();
   // The pool only grows, so a level with many enemies allocates once.
-  while (dots_.size() < marks.size()) dots_.emplace_back(MakeImage("Dot", dotPixels, glm::vec4(1.0f)));
+  while (dots_.size() < marks.size()) dots_.emplace_back(MakeImage("Dot", 1.0f, glm::vec4(1.0f)));
   shown_ = 0;
   for (const MapMark& mark : marks) {
     const MapItem* item = mark.item.get();
     if (item == nullptr) continue;
     engine::Ref<engine::Image>& slot = dots_[static_cast<std::size_t>(shown_)];
-    if (!slot) slot = MakeImage("Dot", dotPixels, glm::vec4(1.0f));  // someone removed it from the panel
+    if (!slot) slot = MakeImage("Dot", 1.0f, glm::vec4(1.0f));  // someone removed it from the panel
     engine::Image* dot = slot.get();
     dot->color = item->colour;
+    static_cast<engine::RectTransform*>(dot->transform())->SetSizeDelta(glm::vec2(dotSize * side()));
     Place(dot, PanelPoint(item->transform()->position()));
     dot->gameObject()->SetActive(true);
     ++shown_;
@@ -96,15 +102,31 @@ void MiniMapView::LateUpdate() {
     if (engine::Image* dot = dots_[i].get()) dot->gameObject()->SetActive(false);
   }
   const bool targeted = m != nullptr && m->target;
-  if (engine::Image* h = hero_.get()) h->gameObject()->SetActive(targeted);
+  if (engine::Image* h = hero_.get()) {
+    h->gameObject()->SetActive(targeted);
+    static_cast<engine::RectTransform*>(h->transform())->SetSizeDelta(glm::vec2(1.2f * dotSize * side()));
+  }
   if (engine::Image* n = nose_.get()) {
     n->gameObject()->SetActive(targeted);
     if (targeted) {
+      static_cast<engine::RectTransform*>(n->transform())->SetSizeDelta(glm::vec2(0.6f * dotSize * side()));
       const float yaw = glm::radians(m->heading());
-      Place(n, glm::vec2(0.5f) + glm::vec2(std::sin(yaw), std::cos(yaw)) * (dotPixels * 0.9f) /
-                                     std::max(1.0f, rectTransform() != nullptr ? rectTransform()->rect().width : 1.0f));
+      Place(n, glm::vec2(0.5f) + glm::vec2(std::sin(yaw), std::cos(yaw)) * (0.9f * dotSize));
     }
   }
+}
+
+void MiniMapFrame::LateUpdate() {
+  auto* self = dynamic_cast<engine::RectTransform*>(transform());
+  const auto* parent = dynamic_cast<const engine::RectTransform*>(transform()->parent());
+  if (self == nullptr || parent == nullptr) return;
+  const glm::vec2 size = parent->rect().size();
+  if (size == laidOutFor_) return;
+  laidOutFor_ = size;
+  const float shorter = std::min(size.x, size.y);
+  const float side = fraction * shorter, gap = margin * shorter;
+  self->SetAnchors(glm::vec2(1.0f), glm::vec2(1.0f));
+  self->SetOffsets(glm::vec2(-gap - side), glm::vec2(-gap));
 }
 
 }  // namespace platform::minimap

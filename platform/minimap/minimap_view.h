@@ -36,7 +36,7 @@ class MiniMapView : public engine::Graphic {
   engine::Ref<MapPlan> plan;  // found in the scene when empty
   glm::vec4 emptyColour{0.08f, 0.10f, 0.14f, 0.85f};
   glm::vec4 heroColour{0.35f, 0.85f, 1.0f, 1.0f};
-  float dotPixels = 10.0f;
+  float dotSize = 0.05f;  // of the panel's side
 
   bool BuildDrawItem(engine::UiDrawItem& item, float groupAlpha) const override;
   void Awake() override;
@@ -49,13 +49,28 @@ class MiniMapView : public engine::Graphic {
   [[nodiscard]] glm::vec2 PanelPoint(const glm::vec3& world) const;
 
  private:
-  engine::Image* MakeImage(const char* name, float pixels, glm::vec4 colour);
+  engine::Image* MakeImage(const char* name, float scale, glm::vec4 colour);
   static void Place(engine::Image* image, glm::vec2 at);
+  [[nodiscard]] float side() const;
 
   std::vector<engine::Ref<engine::Image>> dots_;
   engine::Ref<engine::Image> hero_, nose_;
   int shown_ = 0;
   std::int64_t nextPlanLook_ = 0;
+};
+
+// Keeps its HUD element a square in the top-right corner of its parent, a fraction of the parent's
+// shorter side, so the minimap is the same share of the screen in landscape, portrait and at any
+// window size.
+class MiniMapFrame : public engine::Component {
+ public:
+  float fraction = 0.28f;
+  float margin = 0.02f;
+
+  void LateUpdate() override;
+
+ private:
+  glm::vec2 laidOutFor_{-1.0f};
 };
 
 }  // namespace platform::minimap
