@@ -16,7 +16,6 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/image/image.h"
 #include "engine/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -80,7 +79,7 @@ void BM_CityFrame(benchmark::State& state) {
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["tris"] = stats.triangles;
     if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
-      SavePng(shot, *renderer->ReadPixels());
+      Renderer::Screenshot(shot);
     }
   }
   Log::SetEchoToStderr(true);

@@ -22,9 +22,8 @@ constexpr int kFacadeWidth = 8 * kBayPixels;
 constexpr int kFacadeHeight = 32 * kFloorPixels;
 
 glm::u8vec4 Rgb(float r, float g, float b) {
-  return {static_cast<std::uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f + 0.5f),
-          static_cast<std::uint8_t>(std::clamp(g, 0.0f, 1.0f) * 255.0f + 0.5f),
-          static_cast<std::uint8_t>(std::clamp(b, 0.0f, 1.0f) * 255.0f + 0.5f), 255};
+  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {byte(r), byte(g), byte(b), 255};
 }
 
 glm::u8vec4 SwatchColour(Swatch s) {

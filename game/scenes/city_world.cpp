@@ -83,7 +83,7 @@ class Districts {
     const auto cell = [](float v) {
       return std::clamp(static_cast<int>(std::floor((v + city::kWorldHalf) / kChunk)), 0, kChunks - 1);
     };
-    return builders_[static_cast<std::size_t>(cell(z) * kChunks + cell(x))];
+    return builders_[static_cast<std::size_t>(cell(z)) * kChunks + static_cast<std::size_t>(cell(x))];
   }
   // A floor cut along the district borders, each piece in its own district.
   void Floor(vec2 min, vec2 max, float y, Swatch swatch) {

@@ -7,6 +7,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_builder.h"
 
 namespace platform::minimap {
 namespace {
@@ -27,12 +28,11 @@ float MiniMapView::side() const {
 }
 
 engine::Image* MiniMapView::MakeImage(const char* name, float scale, glm::vec4 colour) {
-  engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>(name, transform());
+  engine::GameObject* go = engine::ui_builder::Element(name, transform(), glm::vec2(0.5f), glm::vec2(0.5f));
   auto* image = go->AddComponent<engine::Image>();
   image->color = colour;
   image->raycastTarget = false;
   auto* rect = static_cast<engine::RectTransform*>(go->transform());
-  rect->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
   rect->SetSizeDelta(glm::vec2(dotSize * scale * side()));
   rect->SetAnchoredPosition(glm::vec2(0.0f));
   return image;

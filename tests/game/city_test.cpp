@@ -111,6 +111,7 @@ TEST_F(CityTest, TrafficDrivesThroughCrossingsOnItsOwnSideAndStaysOnTheRoad) {
   std::vector<float> travelled(traffic.size(), 0.0f);
   std::vector<int> crossings(traffic.size(), 0);
   std::vector<bool> inCrossing(traffic.size(), false);
+  last.reserve(traffic.size());
   for (const auto* t : traffic) last.push_back(t->transform()->position());
   int wrongSide = 0, offRoad = 0, samples = 0;
   for (int frame = 0; frame < 60 * 40; ++frame) {
