@@ -224,10 +224,12 @@ void BuildStreets(Districts& d) {
   }
 }
 
-void BuildLamp(Districts& d, MeshBuilder& heads, const vec3& base, const vec3& towardStreet) {
+void BuildLamp(Districts& d, MeshBuilder& heads, engine::Transform* colliders, const vec3& base,
+               const vec3& towardStreet) {
   MeshBuilder& m = d.At(base.x, base.z);
   const float top = kKerb + kLampHeight;
   m.Box(base + vec3(-0.12f, kKerb, -0.12f), base + vec3(0.12f, top, 0.12f), Swatch::Pole);
+  Solid("Lamp", colliders, base + vec3(-0.15f, kKerb, -0.15f), base + vec3(0.15f, top, 0.15f));
   const vec3 tip = base + towardStreet * 1.8f;
   m.Box(glm::min(base, tip) + vec3(-0.07f, top - 0.15f, -0.07f), glm::max(base, tip) + vec3(0.07f, top, 0.07f),
         Swatch::Pole);
@@ -236,7 +238,7 @@ void BuildLamp(Districts& d, MeshBuilder& heads, const vec3& base, const vec3& t
             true);
 }
 
-void BuildLamps(Districts& d, MeshBuilder& heads) {
+void BuildLamps(Districts& d, MeshBuilder& heads, engine::Transform* colliders) {
   const int n = city::kBlocks;
   const float edge = 0.5f * city::kStreetWidth + kLampInset;
   for (int k = 0; k <= n; ++k) {
@@ -248,9 +250,9 @@ void BuildLamps(Districts& d, MeshBuilder& heads) {
       if (k == 0) side = 1.0f;
       if (k == n) side = -1.0f;
       // Along Z at x = line k, then along X at z = line k.
-      BuildLamp(d, heads, vec3(city::StreetLine(k) + side * edge, 0.0f, t), vec3(-side, 0.0f, 0.0f));
+      BuildLamp(d, heads, colliders, vec3(city::StreetLine(k) + side * edge, 0.0f, t), vec3(-side, 0.0f, 0.0f));
       if (k == city::kRiverLine) continue;
-      BuildLamp(d, heads, vec3(t, 0.0f, city::StreetLine(k) + side * edge), vec3(0.0f, 0.0f, -side));
+      BuildLamp(d, heads, colliders, vec3(t, 0.0f, city::StreetLine(k) + side * edge), vec3(0.0f, 0.0f, -side));
     }
   }
 }
@@ -398,7 +400,7 @@ CityWorld BuildCityWorld(const CityWorldOptions& options) {
   BuildBridgesAndBanks(districts, colliders);
   BuildStreets(districts);
   BuildBlocks(districts, colliders, buildings);
-  BuildLamps(districts, heads);
+  BuildLamps(districts, heads, colliders);
 
   auto atlas = std::make_shared<engine::Material>();
   atlas->mainTexture = city::Atlas();
