@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
 #include "engine/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/city_layout.h"
@@ -212,6 +213,16 @@ TEST_F(CityTest, TheMinimapShowsTheCityAndADotPerMapItemUntilTheItemGoes) {
   engine::Destroy(enemy);
   Step(2);
   EXPECT_EQ(view->dotCount(), 0);
+
+  // The city leaving the scene takes its plan, its fog and its light with it; the map goes plain.
+  EXPECT_TRUE(engine::RenderSettings::fog);
+  engine::Destroy(world.root.get());
+  Step(2);
+  EXPECT_FALSE(view->plan);
+  EXPECT_FALSE(engine::RenderSettings::fog);
+  engine::UiDrawItem drawn;
+  EXPECT_TRUE(view->BuildDrawItem(drawn, 1.0f));
+  EXPECT_EQ(drawn.texture, nullptr);
 }
 
 }  // namespace
