@@ -262,7 +262,7 @@ void BuildBuilding(Districts& d, const city::Building& b, int index, engine::Tra
   const vec3 hi(b.centre.x + 0.5f * b.size.x, b.height, b.centre.z + 0.5f * b.size.y);
   // The whole building is the hookable surface: the aimed hook's ray meets its walls, a hook thrown
   // onto it meets its roof, and both are this one box.
-  Solid("Building " + std::to_string(index), parent, lo, hi, "Hookable");
+  GameObject* building = Solid("Building " + std::to_string(index), parent, lo, hi, "Hookable");
   MeshBuilder& m = d.At(b.centre.x, b.centre.z);
   const float r = Hash01(b.blockX * 2 + index, b.blockZ + 7 * index);
   FacadeStyle style = b.height > 45.0f ? FacadeStyle::Glass : static_cast<FacadeStyle>(static_cast<int>(r * 3.99f));
@@ -274,11 +274,15 @@ void BuildBuilding(Districts& d, const city::Building& b, int index, engine::Tra
   m.Facade({lo.x, y, hi.z}, {0, 0, -1}, b.size.y, wall, {-1, 0, 0}, style);
   m.Facade({hi.x, y, lo.z}, {0, 0, 1}, b.size.y, wall, {1, 0, 0}, style);
   m.Floor({lo.x, lo.z}, {hi.x, hi.z}, b.height, Swatch::Roof);
-  // On most roofs a plant room, so the skyline is not all flat tops.
+  // On most roofs a plant room, so the skyline is not all flat tops: in a corner, leaving the middle
+  // of the roof clear for whatever the levels put there, and solid, so nobody walks through it.
   if (r > 0.3f) {
-    const vec3 c(b.centre.x + (r - 0.5f) * 0.3f * b.size.x, b.height, b.centre.z - (r - 0.5f) * 0.2f * b.size.y);
-    const vec3 e(0.15f * b.size.x, 2.0f + 2.0f * r, 0.12f * b.size.y);
-    m.Box({c.x - e.x, c.y, c.z - e.z}, {c.x + e.x, c.y + e.y, c.z + e.z}, Swatch::RoofEdge, Swatch::Concrete);
+    const float sx = r > 0.65f ? 0.25f : 0.75f, sz = index % 2 == 0 ? 0.25f : 0.75f;
+    const vec3 c(lo.x + sx * b.size.x, b.height, lo.z + sz * b.size.y);
+    const vec3 e(0.12f * b.size.x, 2.0f + 2.0f * r, 0.1f * b.size.y);
+    const vec3 from(c.x - e.x, c.y, c.z - e.z), to(c.x + e.x, c.y + e.y, c.z + e.z);
+    m.Box(from, to, Swatch::RoofEdge, Swatch::Concrete);
+    Solid("PlantRoom", building->transform(), from, to, "Hookable");
   }
 }
 
