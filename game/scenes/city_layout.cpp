@@ -52,7 +52,7 @@ glm::vec3 BlockCentre(int i, int j) { return {StreetLine(i) + 0.5f * kPitch, 0.0
 glm::vec3 Crossing(int kx, int kz) { return {StreetLine(kx), 0.0f, StreetLine(kz)}; }
 
 BlockKind KindOf(int i, int j) {
-  // Three parks: one downtown by the river, one in the north-west, one in the south-east.
+  // Three parks: one downtown by the river, one in the south-west, one in the north-east.
   if ((i == 3 && j == 4) || (i == 1 && j == 1) || (i == 6 && j == 6)) return BlockKind::Park;
   return BlockKind::Buildings;
 }

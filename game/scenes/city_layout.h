@@ -3,9 +3,10 @@
 // city builder puts geometry on it and the levels place their markers, enemies and routes on it, so
 // both agree without looking at each other's objects.
 //
-// The city is a square grid of kBlocks x kBlocks blocks centred on the origin, X east and Z south.
+// The city is a square grid of kBlocks x kBlocks blocks centred on the origin, X east and Z north
+// (so the minimap, seen from above, shows +Z up and +X right).
 // Streets run between and around the blocks: street line k (0..kBlocks) is the centre line of the
-// k-th street from the west (for streets along Z) or from the north (for streets along X). The street
+// k-th street from the west (for streets along Z) or from the south (for streets along X). The street
 // along X at the middle line (k == kRiverLine) is a river instead, tagged "Dead", crossed by a bridge
 // on every street along Z. Some blocks are parks; the rest hold buildings of several heights whose
 // rooftops are tagged "Hookable".
@@ -39,7 +40,7 @@ struct Building {
 float Hash01(int a, int b);
 // Centre line coordinate of street k (0..kBlocks), along either axis.
 float StreetLine(int k);
-// Centre of block (i, j) on the ground; i counts from the west, j from the north.
+// Centre of block (i, j) on the ground; i counts from the west, j from the south.
 glm::vec3 BlockCentre(int i, int j);
 // The crossing of street line kx (along Z) with street line kz (along X), on the ground.
 glm::vec3 Crossing(int kx, int kz);
@@ -52,7 +53,7 @@ std::vector<Building> BuildingsOf(int i, int j);
 const Building& TallestBuilding();
 // True when (x, z) lies on the river's water (between its banks, off the bridges).
 bool OnRiver(float x, float z);
-// Where the heroes start: on the pavement by the crossing south-west of the city's centre.
+// Where the heroes start: on the pavement by the crossing north-west of the city's centre.
 glm::vec3 StartPoint();
 
 }  // namespace game::city

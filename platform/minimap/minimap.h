@@ -1,5 +1,5 @@
 #pragma once
-// The minimap: a round map centred on its target that the renderer draws in a corner of the HUD.
+// The minimap: a map centred on its target, drawn on the HUD by MiniMapView (minimap_view.h).
 // MapItem marks an object on the map (an objective, a race start); it shows while it is enabled on
 // an active object, and RemoveItem takes it off the map for good. The map itself only keeps what the
 // renderer needs: the target and the items, with their positions relative to the target.
@@ -31,7 +31,7 @@ class MapItem : public engine::Component {
 
 struct MapMark {
   engine::Ref<MapItem> item;
-  glm::vec2 offset{0.0f};  // metres east (x) and north (y) of the target
+  glm::vec2 offset{0.0f};  // metres east (+X) and north (+Z) of the target
   float distance = 0.0f;
 };
 
