@@ -23,6 +23,7 @@
 #include "game/scenes.h"
 #include "mediation/privacy/region_lookup_settings.h"
 #include "platform/ads/ad_network_sim.h"
+#include "platform/controls/engine_controls.h"
 #include "project/fgl_settings.h"
 #include "project/server_settings.h"
 #include "project/shared_enums.h"
@@ -84,6 +85,8 @@ void RunFor(engine::Engine& engine, float seconds) {
 int RunScript(engine::Engine& engine, const automation::Script& script, const GameOptions& options) {
   automation::ScriptRunner runner(engine, std::cout, std::cerr);
   const bool windowed = engine::WindowService::OpenWindow() != nullptr;
+  // The script's keys move the hero as a player's would, with or without a window.
+  platform::UseEngineControls();
   if (windowed) {
     runner.SetScreenshotter([](const std::string& file, std::string& error) {
       if (engine::Renderer::Screenshot(file)) return true;

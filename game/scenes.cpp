@@ -5,7 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
-#include "game/example_gameplay.h"
+#include "game/scenes/gameplay_scene.h"
 #include "menus/scenes/menu_scenes.h"
 #include "project/fgl_initializer.h"
 
@@ -42,7 +42,7 @@ std::string RegisterGameScenes(const SceneSetup& setup) {
   Register(
       "LoadingScreen", [] { (void)MS::BuildLoadingScene(); }, synced);
   Register(
-      "GamePlay", [mode] { BuildExampleGameplay(mode); }, synced);
+      "GamePlay", [mode] { (void)BuildGameplayScene(mode); }, synced);
   return "SplashScreen";
 }
 

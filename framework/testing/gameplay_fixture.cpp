@@ -7,12 +7,9 @@
 
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "framework/fgl_demo.h"
+#include "framework/level_hud.h"
 
 namespace LumoraInteractive::Forgeline::Testing {
 namespace {
@@ -29,7 +26,6 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-const vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
 const vec4 kButton{0.16f, 0.45f, 0.85f, 1.0f};
 const vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -127,114 +123,21 @@ LevelData BuildLevel(const std::string& rootName, const LevelPlan& plan, vec3 or
   return level;
 }
 
-engine::GameObject* Panel(const std::string& name, Transform* parent, vec2 from, vec2 to) {
-  return engine::ui_builder::Box(name, parent, from, to, kPanel)->gameObject();
-}
-
-engine::Text* Label(const std::string& name, Transform* parent, vec2 from, vec2 to, const std::string& text = "") {
-  return engine::ui_builder::Label(name, parent, from, to, 22, engine::TextAnchor::MiddleCenter, kInk, text);
-}
-
-// A button named after the controller operation it calls.
-void Button(FGL_GameController* controller, void (FGL_GameController::*operation)(), const std::string& name,
-            const std::string& caption, Transform* parent, vec2 from, vec2 to) {
-  engine::Button* button = engine::ui_builder::TextButton(name, parent, from, to, kButton, caption, 20, kInk);
-  button->onClick.AddListener(controller, operation);
-}
-
-struct Action {
-  void (FGL_GameController::*operation)();
-  const char* name;  // the operation's name, as the button object is called
-  const char* caption;
-};
-
-// An end-of-level screen: its title above a row of buttons.
-GameObject* EndScreen(FGL_GameController* gc, const std::string& name, const std::string& title, Transform* root,
-                      const std::vector<Action>& actions) {
-  GameObject* screen = Panel(name, root, vec2(0.25f, 0.2f), vec2(0.75f, 0.8f));
-  Label("Title", screen->transform(), vec2(0.0f, 0.8f), vec2(1.0f, 1.0f), title);
-  const float width = 0.9f / static_cast<float>(actions.size());
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    const float left = 0.05f + width * static_cast<float>(i);
-    Button(gc, actions[i].operation, actions[i].name, actions[i].caption, screen->transform(),
-           vec2(left + 0.01f, 0.05f), vec2(left + width - 0.01f, 0.2f));
-  }
-  return screen;
-}
-
 void BuildHud(FGL_GameController* gc, GameplayScene& scene, int players) {
-  using C = FGL_GameController;
-  GameObject* hud = GameObject::CreateWith<engine::RectTransform>("GameplayHUD");
-  hud->AddComponent<engine::Canvas>();
+  LevelHudOptions options;
+  options.controlGroups = players;
+  const LevelHud built = BuildLevelHud(gc, options);
+  GameObject* hud = built.root.get();
   scene.hud = hud;
-  Transform* root = hud->transform();
-  FGL_GameController::GamePlayUI& ui = gc->Interface;
-
-  Transform* bar = engine::ui_builder::Element("HUDBar", root, vec2(0.0f, 0.9f), vec2(1.0f, 1.0f))->transform();
-  Button(gc, &C::PauseGame, "PauseGame", "II", bar, vec2(0.92f, 0.1f), vec2(0.99f, 0.9f));
-  gc->CoinsText = Label("CoinsText", bar, vec2(0.75f, 0.1f), vec2(0.9f, 0.9f), "0");
-
-  Transform* line =
-      engine::ui_builder::Element("ObjectiveLine", root, vec2(0.2f, 0.82f), vec2(0.8f, 0.9f))->transform();
-  ui.ObjectiveText = Label("ObjectiveText", line, vec2(0.0f), vec2(1.0f));
-
-  GameObject* timer = Panel("GameTimer", root, vec2(0.02f, 0.9f), vec2(0.15f, 0.99f));
-  ui.GameTimer = timer;
-  ui.TimerText = Label("TimerText", timer->transform(), vec2(0.0f), vec2(1.0f), "00:00");
-
   // Until the heroes' own controls take their place, each group holds the demo's objective button,
   // which reports progress the way a level trigger does: usable only while its hero is the active one.
   auto* demo = hud->AddComponent<FGL_Demo>();
-  for (int p = 1; p <= players; ++p) {
-    GameObject* group =
-        engine::ui_builder::Element("Hero " + std::to_string(p) + " Controls", root, vec2(0.0f), vec2(1.0f, 0.3f));
-    auto* canvasGroup = group->AddComponent<engine::CanvasGroup>();
+  for (const engine::Ref<engine::CanvasGroup>& group : built.controls) {
     engine::ui_builder::TextButton("TaskComplete", group->transform(), vec2(0.85f, 0.1f), vec2(0.98f, 0.9f), kButton,
                                    "Done", 20, kInk)
         ->onClick.AddListener(demo, &FGL_Demo::TaskComplete);
-    scene.controls.emplace_back(canvasGroup);
+    scene.controls.push_back(group);
   }
-
-  GameObject* pause = Panel("PauseScreen", root, vec2(0.3f, 0.2f), vec2(0.7f, 0.8f));
-  ui.PauseScreen = pause;
-  Button(gc, &C::ResumeGame, "ResumeGame", "Resume", pause->transform(), vec2(0.1f, 0.7f), vec2(0.9f, 0.9f));
-  Button(gc, &C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", pause->transform(), vec2(0.1f, 0.5f),
-         vec2(0.9f, 0.65f));
-  Button(gc, &C::OpenSettings, "OpenSettings", "Settings", pause->transform(), vec2(0.1f, 0.3f), vec2(0.9f, 0.45f));
-  Button(gc, &C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", pause->transform(), vec2(0.1f, 0.1f),
-         vec2(0.9f, 0.25f));
-
-  GameObject* settings = Panel("SettingsScreen", root, vec2(0.25f, 0.15f), vec2(0.75f, 0.85f));
-  ui.SettingsScreen = settings;
-  settings->SetActive(false);  // opened from the pause screen; the controller does not hide it at set-up
-  Button(gc, &C::CloseSettings, "CloseSettings", "Close", settings->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
-
-  GameObject* brief = Panel("LevelBrief", root, vec2(0.2f, 0.2f), vec2(0.8f, 0.8f));
-  ui.LevelBrief = brief;
-  ui.BriefingText = Label("BriefingText", brief->transform(), vec2(0.05f, 0.3f), vec2(0.95f, 0.95f));
-  Button(gc, &C::HideLevelBrief, "HideLevelBrief", "Play", brief->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
-
-  using A = Action;
-  ui.LevelComplete =
-      EndScreen(gc, "LevelComplete", "Level Complete", root,
-                {A{&C::LoadNextLevel, "LoadNextLevel", "Next"}, A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
-                 A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.LevelFailed = EndScreen(
-      gc, "LevelFailed", "Level Failed", root,
-      {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.GameComplete = EndScreen(
-      gc, "GameComplete", "Skyline Saved!", root,
-      {A{&C::LoadNextLevel, "LoadNextLevel", "Continue"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-
-  GameObject* rewards = engine::ui_builder::Element("RewardsPanel", root, vec2(0.3f, 0.35f), vec2(0.7f, 0.6f));
-  ui.RewardsPanel = rewards;
-  ui.RewardsText = {Label("RewardText 1", rewards->transform(), vec2(0.0f, 0.5f), vec2(1.0f, 1.0f), "0"),
-                    Label("RewardText 2", rewards->transform(), vec2(0.0f, 0.0f), vec2(1.0f, 0.5f), "0")};
-
-  GameObject* reason = engine::ui_builder::Element("ReasonPanel", root, vec2(0.3f, 0.6f), vec2(0.7f, 0.75f));
-  ui.ReasonPanel = reason;
-  ui.ReasonIcon = engine::ui_builder::Box("ReasonIcon", reason->transform(), vec2(0.0f), vec2(0.2f, 1.0f), kInk);
-  ui.ReasonText = Label("ReasonText", reason->transform(), vec2(0.25f, 0.0f), vec2(1.0f, 1.0f));
 }
 
 }  // namespace

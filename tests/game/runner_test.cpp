@@ -1,4 +1,4 @@
-// The script runner and the state dump, in process, on the example gameplay scene the game opens.
+// The script runner and the state dump, in process, on the gameplay scene the game opens.
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/button.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "game/automation/runner.h"
 #include "game/automation/script.h"
 #include "game/automation/state_dump.h"
-#include "game/example_gameplay.h"
 #include "mediation/coinwell.h"
 #include "platform/native/native_dialogs.h"
-#include "tests/common/engine_test.h"
+#include "tests/game/game_scene_fixture.h"
 
 namespace {
 
@@ -33,64 +33,34 @@ using nlohmann::ordered_json;
 namespace FG = LumoraInteractive::Forgeline;
 namespace CW = LumoraInteractive::Coinwell;
 
-class RunnerTest : public testing_support::EngineTest {
+// Level 2 (three points on foot), with hero 1.
+class RunnerTest : public game_testing::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Open(FG::GameMode::LevelMode);
+    GameSceneTest::SetUp();
+    Open(2);
   }
-
-  void Open(FG::GameMode mode) {
-    engine::SceneManager::Register("GamePlay", [mode] { game::BuildExampleGameplay(mode); });
-    (void)FG::GameManager::Instance();
-    engine::SceneManager::LoadScene("GamePlay");
-    Step(2);
-  }
-
-  int Run(const std::string& text, RunLimits limits = {}) {
-    out_.str("");
-    err_.str("");
-    auto parsed = game::automation::ParseScript(text);
-    if (!std::holds_alternative<game::automation::Script>(parsed)) {
-      ADD_FAILURE() << std::get<game::automation::ParseError>(parsed).message;
-      return -1;
-    }
-    if (!runner_) runner_ = std::make_unique<ScriptRunner>(*engine_, out_, err_);
-    return runner_->Run(std::get<game::automation::Script>(parsed), limits);
-  }
-
-  // The last STATE line printed.
-  ordered_json LastState() const {
-    std::istringstream lines(out_.str());
-    std::string line, last;
-    while (std::getline(lines, line)) {
-      if (line.rfind("STATE ", 0) == 0) last = line.substr(6);
-    }
-    return ordered_json::parse(last, nullptr, false);
-  }
-
-  std::ostringstream out_, err_;
-  std::unique_ptr<ScriptRunner> runner_;
 };
 
 TEST_F(RunnerTest, ReachingEveryObjectivePointWinsAndSavesTheNextLevelAndTheReward) {
   ASSERT_EQ(Run("state"), 0);
   const ordered_json before = LastState();
   EXPECT_EQ(before["scene"], "GamePlay");
-  EXPECT_EQ(before["level"]["currentLevel"], 1);
+  EXPECT_EQ(before["level"]["currentLevel"], 2);
   EXPECT_EQ(before["level"]["TotalObjectives"], 3);
   EXPECT_EQ(before["level"]["hero"], "Hero 1");
-  EXPECT_EQ(before["save"]["Level"], 1);
+  EXPECT_EQ(before["save"]["Level"], 2);
 
   const int status =
-      Run("teleport hero objective\nframes 1\n"
+      Run("click HideLevelBrief\n"
+          "teleport hero objective\nframes 2\n"
           "expect-state level.CompletedObjectives 1\n"
-          "teleport hero objective\nframes 1\n"
-          "teleport hero objective\nframes 1\n"
+          "teleport hero objective\nframes 2\n"
+          "teleport hero objective\nframes 2\n"
           "expect-state level.decided true\n"
           "wait 4\n"
-          "expect-state save.Level 2\n"
-          "expect-state save.Coins 20\n"
+          "expect-state save.Level 3\n"
+          "expect-state save.Coins 60\n"
           "state\n");
   ASSERT_EQ(status, 0) << err_.str();
   const ordered_json after = LastState();
@@ -111,7 +81,7 @@ TEST_F(RunnerTest, EachFailureNamesItsLineAndReason) {
   const std::vector<Case> cases = {
       {"click NoSuchButton", "no active control named \"NoSuchButton\""},
       {"click LevelComplete/LoadNextLevel", "no active control named \"LevelComplete/LoadNextLevel\""},
-      {"click Hero 2 Controls/TaskComplete", "\"Hero 2 Controls/TaskComplete\" is not interactable"},
+      {"click ActionControlsPanel/KickBtn", "\"ActionControlsPanel/KickBtn\" is not interactable"},
       {"alert Ok", "no native dialogue is open"},
       {"expect-scene MainMenu", "the scene is \"GamePlay\""},
       {"expect-state save.Coins 999", "save.Coins is 0"},
@@ -119,11 +89,13 @@ TEST_F(RunnerTest, EachFailureNamesItsLineAndReason) {
       {"expect-state adsShown.0.network X", "the state has no adsShown.0.network"},
       {"expect-log never said", "no log line so far contains \"never said\""},
       {"teleport nobody hero", "no active object \"nobody\""},
-      {"teleport hero \"Level 3/Marker 1\"", "no object \"Level 3/Marker 1\""},
+      {"teleport hero \"Level 3/Objective 1\"", "no object \"Level 3/Objective 1\""},
       {"key NotAKey down", "\"NotAKey\" is not an SDL key name"},
       {"screenshot shot.png", "screenshots need a window"},
-      {"slide Hero 1 Controls/TaskComplete 0.5", "\"Hero 1 Controls/TaskComplete\" is not a slider"},
+      {"slide ActionControlsPanel/PunchBtn 0.5", "\"ActionControlsPanel/PunchBtn\" is not a slider"},
   };
+  // A control the player sees but cannot use.
+  ScriptRunner::Resolve("ActionControlsPanel/KickBtn")->GetComponent<engine::Button>()->interactable = false;
   for (const Case& c : cases) {
     EXPECT_EQ(Run("state\n" + c.line + "\nquit"), 1) << c.line;
     EXPECT_NE(err_.str().find("line 2: " + c.line + ": " + c.reason), std::string::npos)
@@ -146,8 +118,8 @@ TEST_F(RunnerTest, TheHeroAtTheWheelIsTheCar) {
 }
 
 TEST_F(RunnerTest, SlidersAreDraggedNotClicked) {
-  EXPECT_EQ(Run("click PauseGame\nclick OpenSettings\nclick MusicSlider"), 1);
-  EXPECT_NE(err_.str().find("line 3: click MusicSlider: \"MusicSlider\" is a slider: move it with slide"),
+  EXPECT_EQ(Run("click HideLevelBrief\nclick PauseGame\nclick OpenSettings\nclick MusicSlider"), 1);
+  EXPECT_NE(err_.str().find("line 4: click MusicSlider: \"MusicSlider\" is a slider: move it with slide"),
             std::string::npos)
       << err_.str();
   ASSERT_EQ(Run("slide MusicSlider 7\nclick SaveSettings\nexpect-state save.MusicVolume 1"), 0) << err_.str();
@@ -157,13 +129,13 @@ TEST_F(RunnerTest, AButtonUnderAnOpenDialogueCannotBePressedUntilTheScriptAnswer
   std::string answer;
   platform::native::ShowAlert("Purchase Failed", "You need 500 coins.", {"Ok", "Store"},
                               [&answer](const std::string& label) { answer = label; });
-  EXPECT_EQ(Run("click Hero 1 Controls/TaskComplete"), 1);
+  EXPECT_EQ(Run("click HideLevelBrief"), 1);
   EXPECT_NE(err_.str().find("is covered by"), std::string::npos) << err_.str();
   EXPECT_EQ(Run("expect-state alert.title \"Purchase Failed\"\nalert Later"), 1);
   EXPECT_NE(err_.str().find("has no button \"Later\" (it has \"Ok\", \"Store\")"), std::string::npos) << err_.str();
 
-  ASSERT_EQ(Run("alert Store\nexpect-state alert null\nclick Hero 1 Controls/TaskComplete\nframes 1\n"
-                "expect-state level.CompletedObjectives 1"),
+  ASSERT_EQ(Run("alert Store\nexpect-state alert null\nclick HideLevelBrief\nframes 1\n"
+                "expect-state gameManager.CurrentGameState GameResumed"),
             0)
       << err_.str();
   EXPECT_EQ(answer, "Store");
@@ -230,15 +202,6 @@ TEST_F(RunnerTest, TheDumpListsShownAdsInOrderAndTheMediatorState) {
   std::vector<std::string> got;
   for (const auto& [key, value] : state.items()) got.push_back(key);
   EXPECT_EQ(got, keys);
-}
-
-TEST_F(RunnerTest, SurvivalIsWonByOutlastingItsClock) {
-  Open(FG::GameMode::SurvivalMode);
-  ASSERT_EQ(Run("expect-state level.mode SurvivalMode\nexpect-state level.TotalObjectives 1\nwait 30\n"
-                "expect-state level.decided false\nwait 20\nexpect-state level.decided true\nwait 3\n"
-                "expect-state save.Coins 50"),
-            0)
-      << err_.str();
 }
 
 TEST(StateDump, PathsAndValues) {

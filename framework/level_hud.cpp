@@ -1,0 +1,153 @@
+#include "framework/level_hud.h"
+
+#include <algorithm>
+
+#include "engine/transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
+
+namespace LumoraInteractive::Forgeline {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using glm::vec2;
+using C = FGL_GameController;
+
+class Builder {
+ public:
+  Builder(C* controller, const LevelHudStyle& style) : gc_(controller), style_(style) {}
+
+  GameObject* Panel(const std::string& name, Transform* parent, vec2 from, vec2 to) const {
+    return engine::ui_builder::Box(name, parent, from, to, style_.panel)->gameObject();
+  }
+
+  engine::Text* Label(const std::string& name, Transform* parent, vec2 from, vec2 to, const std::string& text = "",
+                      bool accent = false) const {
+    return engine::ui_builder::Label(name, parent, from, to, accent ? style_.titleSize : style_.textSize,
+                                     engine::TextAnchor::MiddleCenter, accent ? style_.accent : style_.ink, text);
+  }
+
+  // A button named after the controller operation it calls.
+  void Button(void (C::*operation)(), const std::string& name, const std::string& caption, Transform* parent, vec2 from,
+              vec2 to) const {
+    engine::Button* button =
+        engine::ui_builder::TextButton(name, parent, from, to, style_.button, caption, style_.textSize, style_.ink);
+    button->onClick.AddListener(gc_, operation);
+  }
+
+  struct Action {
+    void (C::*operation)();
+    const char* name;  // the operation's name, as the button object is called
+    const char* caption;
+  };
+
+  // An end-of-level screen: its title above a row of buttons.
+  GameObject* EndScreen(const std::string& name, const std::string& title, Transform* root,
+                        const std::vector<Action>& actions) const {
+    GameObject* screen = Panel(name, root, vec2(0.25f, 0.2f), vec2(0.75f, 0.8f));
+    Label("Title", screen->transform(), vec2(0.0f, 0.8f), vec2(1.0f, 1.0f), title, true);
+    const float width = 0.9f / static_cast<float>(actions.size());
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+      const float left = 0.05f + width * static_cast<float>(i);
+      Button(actions[i].operation, actions[i].name, actions[i].caption, screen->transform(), vec2(left + 0.01f, 0.05f),
+             vec2(left + width - 0.01f, 0.2f));
+    }
+    return screen;
+  }
+
+  [[nodiscard]] const LevelHudStyle& style() const { return style_; }
+
+ private:
+  C* gc_;
+  LevelHudStyle style_;
+};
+
+}  // namespace
+
+GameObject* LevelHud::Object(const std::string& path) const {
+  const GameObject* canvas = root.get();
+  if (canvas == nullptr) return nullptr;
+  Transform* found = canvas->transform()->Find(path);
+  return found != nullptr ? found->gameObject() : nullptr;
+}
+
+LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
+  const Builder b(gc, options.style);
+  LevelHud built;
+  GameObject* hud = GameObject::CreateWith<engine::RectTransform>(options.name);
+  hud->AddComponent<engine::Canvas>()->sortingOrder = options.style.sortingOrder;
+  built.root = hud;
+  Transform* root = hud->transform();
+  C::GamePlayUI& ui = gc->Interface;
+
+  Transform* bar = engine::ui_builder::Element("HUDBar", root, vec2(0.0f, 0.9f), vec2(1.0f, 1.0f))->transform();
+  b.Button(&C::PauseGame, "PauseGame", "II", bar, vec2(0.92f, 0.1f), vec2(0.99f, 0.9f));
+  gc->CoinsText = b.Label("CoinsText", bar, vec2(0.75f, 0.1f), vec2(0.9f, 0.9f), "0", true);
+
+  Transform* line =
+      engine::ui_builder::Element("ObjectiveLine", root, vec2(0.2f, 0.82f), vec2(0.8f, 0.9f))->transform();
+  ui.ObjectiveText = b.Label("ObjectiveText", line, vec2(0.0f), vec2(1.0f));
+
+  GameObject* timer = b.Panel("GameTimer", root, vec2(0.02f, 0.9f), vec2(0.15f, 0.99f));
+  ui.GameTimer = timer;
+  ui.TimerText = b.Label("TimerText", timer->transform(), vec2(0.0f), vec2(1.0f), "00:00");
+
+  for (int p = 1; p <= options.controlGroups; ++p) {
+    GameObject* group =
+        engine::ui_builder::Element("Hero " + std::to_string(p) + " Controls", root, vec2(0.0f), vec2(1.0f, 0.3f));
+    built.controls.emplace_back(group->AddComponent<engine::CanvasGroup>());
+  }
+
+  GameObject* pause = b.Panel("PauseScreen", root, vec2(0.3f, 0.2f), vec2(0.7f, 0.8f));
+  ui.PauseScreen = pause;
+  Transform* p = pause->transform();
+  b.Button(&C::ResumeGame, "ResumeGame", "Resume", p, vec2(0.1f, 0.7f), vec2(0.9f, 0.9f));
+  b.Button(&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", p, vec2(0.1f, 0.5f), vec2(0.9f, 0.65f));
+  b.Button(&C::OpenSettings, "OpenSettings", "Settings", p, vec2(0.1f, 0.3f), vec2(0.9f, 0.45f));
+  b.Button(&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", p, vec2(0.1f, 0.1f), vec2(0.9f, 0.25f));
+
+  GameObject* settings = b.Panel("SettingsScreen", root, vec2(0.25f, 0.15f), vec2(0.75f, 0.85f));
+  ui.SettingsScreen = settings;
+  settings->SetActive(false);  // opened from the pause screen; the controller does not hide it at set-up
+  b.Button(&C::CloseSettings, "CloseSettings", "Close", settings->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
+
+  GameObject* brief = b.Panel("LevelBrief", root, vec2(0.2f, 0.2f), vec2(0.8f, 0.8f));
+  ui.LevelBrief = brief;
+  ui.BriefingText = b.Label("BriefingText", brief->transform(), vec2(0.05f, 0.3f), vec2(0.95f, 0.95f));
+  b.Button(&C::HideLevelBrief, "HideLevelBrief", "Play", brief->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
+
+  using A = Builder::Action;
+  ui.LevelComplete =
+      b.EndScreen("LevelComplete", "Level Complete", root,
+                  {A{&C::LoadNextLevel, "LoadNextLevel", "Next"}, A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
+                   A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  ui.LevelFailed = b.EndScreen(
+      "LevelFailed", "Level Failed", root,
+      {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  ui.GameComplete = b.EndScreen(
+      "GameComplete", "Skyline Saved!", root,
+      {A{&C::LoadNextLevel, "LoadNextLevel", "Continue"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+
+  GameObject* rewards = engine::ui_builder::Element("RewardsPanel", root, vec2(0.3f, 0.35f), vec2(0.7f, 0.6f));
+  ui.RewardsPanel = rewards;
+  const int slots = std::max(1, options.rewardSlots);
+  for (int i = 0; i < slots; ++i) {
+    const float top = 1.0f - static_cast<float>(i) / static_cast<float>(slots);
+    const float bottom = 1.0f - static_cast<float>(i + 1) / static_cast<float>(slots);
+    ui.RewardsText.emplace_back(b.Label("RewardText " + std::to_string(i + 1), rewards->transform(), vec2(0.0f, bottom),
+                                        vec2(1.0f, top), "0", true));
+  }
+
+  GameObject* reason = engine::ui_builder::Element("ReasonPanel", root, vec2(0.3f, 0.6f), vec2(0.7f, 0.75f));
+  ui.ReasonPanel = reason;
+  ui.ReasonIcon =
+      engine::ui_builder::Box("ReasonIcon", reason->transform(), vec2(0.0f), vec2(0.2f, 1.0f), options.style.ink);
+  ui.ReasonText = b.Label("ReasonText", reason->transform(), vec2(0.25f, 0.0f), vec2(1.0f, 1.0f));
+  return built;
+}
+
+}  // namespace LumoraInteractive::Forgeline

@@ -1,0 +1,57 @@
+#pragma once
+// The level controller's HUD built in code: one canvas with every panel FGL_GameController drives,
+// wired into its Interface and CoinsText, and every button named after the controller operation its
+// click calls, so automation and tests press them by path ("PauseScreen/ResumeGame",
+// "LevelComplete/LoadNextLevel").
+//
+//   <name> (canvas)     HUDBar with "PauseGame" and "CoinsText"; "ObjectiveLine/ObjectiveText";
+//                       "GameTimer/TimerText"; the control groups asked for ("Hero N Controls");
+//                       then the overlays PauseScreen (ResumeGame, LoadCurrentLevel, OpenSettings,
+//                       LoadPreviousLevel), SettingsScreen (CloseSettings; hidden), LevelBrief
+//                       (BriefingText, HideLevelBrief), LevelComplete, LevelFailed, GameComplete,
+//                       RewardsPanel (one "RewardText N" per slot) and ReasonPanel (ReasonIcon,
+//                       ReasonText)
+//
+// The controller hides the overlays at set-up; the settings screen, which it does not hide, starts
+// hidden here. Build it inside a scene build, before the controller wakes.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/game_object.h"
+#include "engine/object.h"
+#include "engine/ui/canvas_group.h"
+#include "framework/level_controller.h"
+
+namespace LumoraInteractive::Forgeline {
+
+struct LevelHudStyle {
+  glm::vec4 panel{0.05f, 0.07f, 0.12f, 0.85f};
+  glm::vec4 button{0.16f, 0.45f, 0.85f, 1.0f};
+  glm::vec4 ink{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 accent{1.0f, 1.0f, 1.0f, 1.0f};  // titles, the coin balance and the rewards
+  int textSize = 22;
+  int titleSize = 22;
+  int sortingOrder = 0;  // above the gameplay controls when higher
+};
+
+struct LevelHudOptions {
+  std::string name = "GameplayHUD";
+  int controlGroups = 0;  // empty "Hero N Controls" groups, below the overlays
+  int rewardSlots = 2;
+  LevelHudStyle style;
+};
+
+struct LevelHud {
+  engine::Ref<engine::GameObject> root;
+  std::vector<engine::Ref<engine::CanvasGroup>> controls;  // "Hero N Controls" at n - 1
+
+  // An object by its path below the canvas; null when absent.
+  [[nodiscard]] engine::GameObject* Object(const std::string& path) const;
+};
+
+LevelHud BuildLevelHud(FGL_GameController* controller, const LevelHudOptions& options = {});
+
+}  // namespace LumoraInteractive::Forgeline

@@ -1,0 +1,173 @@
+#include "game/scenes/gameplay_scene.h"
+
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
+
+#include "engine/animation/animator.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/line_renderer.h"
+#include "engine/ui/ui_builder.h"
+#include "game/scenes/city_layout.h"
+#include "game/scenes/levels.h"
+#include "gameplay/fly_btn_enabler.h"
+#include "gameplay/graggling.h"
+#include "gameplay/prefabs/character_prefabs.h"
+#include "menus/game_settings_panel.h"
+#include "menus/scenes/scene_kit.h"
+#include "platform/action_controller/action_camera.h"
+
+namespace game {
+namespace {
+
+namespace FG = LumoraInteractive::Forgeline;
+namespace MS = LumoraInteractive::Forgeline::MenuScenes;
+using engine::GameObject;
+using glm::vec3;
+using glm::vec4;
+
+struct HeroLook {
+  const char* name;
+  vec4 colour;
+};
+constexpr HeroLook kHeroes[] = {
+    {"Hero 1", vec4(0.15f, 0.35f, 0.9f, 1.0f)},   // Nova
+    {"Hero 2", vec4(0.85f, 0.55f, 0.1f, 1.0f)},   // Titan
+    {"Hero 3", vec4(0.55f, 0.95f, 0.35f, 1.0f)},  // Volt
+};
+
+FG::FGL_GameController* BuildController(FG::GameMode mode) {
+  GameObject* object = GameObject::Create("FGL_GameController");
+  object->tag = "GameController";
+  auto* gc = object->AddComponent<FG::FGL_GameController>();
+  gc->PreviousScene = FG::Scenes::MainMenu;
+  gc->NextScene = FG::Scenes::GamePlay;
+  gc->EnableLoadingScreen = true;
+  gc->ModeType = mode;
+  gc->DeactivateOnStart = true;
+  gc->EnableBriefing = true;
+  gc->EnableSurvivalBriefing = true;
+  gc->EnableReason = true;
+  gc->GameWinDelay = 2.0f;
+  gc->GameLooseDelay = 2.0f;
+  return gc;
+}
+
+// The aimed hook: the ray leaves the hero's chest along the on-foot camera's aim, and the hero turns
+// to a point ahead on that aim when the pull starts.
+void AddHook(GameObject* hero, const gameplay_prefabs::Hud& hud) {
+  auto* hook = hero->AddComponent<Graggling>();
+  GameObject* origin = GameObject::Create("HookPoint", hero->transform());
+  origin->transform()->SetLocalPosition(vec3(0.0f, 1.4f, 0.3f));
+  hook->Hook = origin;
+  hook->line = GameObject::Create("Rope", origin->transform())->AddComponent<engine::LineRenderer>();
+  hook->anim = hero->GetComponent<engine::Animator>();
+  hook->maxDistance = levels::kHookReach;
+  hook->MoveSpeed = 24.0f;
+  if (engine::GameObject* rig = hud.manager->ActionCameraObject.get()) {
+    hook->cameraRay = rig->transform();
+    GameObject* cross = GameObject::Create("CrossHead " + hero->name, rig->transform());
+    cross->transform()->SetLocalPosition(vec3(0.0f, 0.0f, 30.0f));
+    hook->crossHead = cross;
+  }
+}
+
+// The HUD's pieces of this scene: one control group for the heroes' controls (whichever hero plays
+// uses the same panels), the fly button only a flyer keeps, the hook's fire button, a camera that
+// can look up at the towers.
+engine::CanvasGroup* CompleteHud(const gameplay_prefabs::Hud& hud, FG::FGL_GameController* gc) {
+  auto* controls = hud.canvas->AddComponent<engine::CanvasGroup>();
+  if (GameObject* fly = hud.Object("NotFlyBtns/FlyActiveBtn")) fly->AddComponent<FlyBtnEnabler>();
+  if (GameObject* hookUi = hud.manager->HookUi.get()) {
+    engine::Button* fire =
+        engine::ui_builder::TextButton("HookBtn", hookUi->transform(), glm::vec2(0.1f, 0.1f), glm::vec2(0.9f, 0.9f),
+                                       MS::kAccent, "Fire hook", 22, MS::kBackdrop);
+    fire->onClick.AddListener(
+        [gcRef = engine::Ref<FG::FGL_GameController>(gc)] {
+          const FG::FGL_GameController* controller = gcRef.get();
+          GameObject* hero = controller != nullptr ? controller->MainPlayer.get() : nullptr;
+          if (auto* hook = hero != nullptr ? hero->GetComponent<Graggling>() : nullptr) hook->HookBtn();
+        },
+        hookUi);
+  }
+  if (auto* camera = hud.manager->actionCamera.get()) camera->minPitch = -(levels::kSteepestAim + 5.0f);
+  return controls;
+}
+
+levels::LevelSite TutorialSite(const gameplay_prefabs::Hud& hud) {
+  levels::LevelSite site;
+  site.hudCanvas = hud.canvas->transform();
+  const auto target = [&hud](const char* path) {
+    GameObject* go = path != nullptr ? hud.Object(path) : nullptr;
+    return go != nullptr ? engine::Ref<engine::Transform>(go->transform()) : engine::Ref<engine::Transform>();
+  };
+  const std::pair<const char*, const char*> tips[] = {
+      {nullptr, "Move with W A S D or the left stick, look around with the mouse, hold Shift to run."},
+      {"HealthBar", "Your health. Brawlers and gunmen wear it down: at zero the mission fails."},
+      {"ActionControlsPanel/PunchBtn", "Punch (J). Tap twice quickly for a combo that hits much harder."},
+      {"ActionControlsPanel/KickBtn", "Kick (K). Two quick taps make a kick combo."},
+      {"ActionControlsPanel/AimBtn", "Aim (right mouse), then fire (left mouse) to shoot."},
+      {"ActionControlsPanel/SetShootingControls", "Shows or hides the shooting controls."},
+      {"ActionControlsPanel/HookUI",
+       "Opens the grappling hook: look up at the edge of a rooftop and fire it to climb. E gets you into a car."},
+  };
+  for (const auto& [path, tip] : tips) {
+    site.tutorialTargets.push_back(target(path));
+    site.tutorialTips.push_back(tip);
+  }
+  return site;
+}
+
+}  // namespace
+
+GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
+  GameplaySceneHandles scene;
+  scene.city = BuildCityWorld();
+  FG::FGL_GameController* gc = BuildController(mode);
+  scene.controller = gc;
+
+  scene.hud = gameplay_prefabs::BuildHud();
+  scene.hud.manager->aiController = scene.city.traffic;
+  gc->uiManager = scene.hud.manager;
+  engine::CanvasGroup* controls = CompleteHud(scene.hud, gc);
+
+  FG::LevelHudOptions hudOptions;
+  hudOptions.rewardSlots = 1;
+  hudOptions.style.panel = MS::kPanel;
+  hudOptions.style.button = MS::kButton;
+  hudOptions.style.ink = MS::kInk;
+  hudOptions.style.accent = MS::kAccent;
+  hudOptions.style.titleSize = 30;
+  hudOptions.style.sortingOrder = 1;
+  scene.levelHud = FG::BuildLevelHud(gc, hudOptions);
+  // The pause screen's settings: the game's own settings panel, as the menus show it.
+  if (GameObject* settings = gc->Interface.SettingsScreen.get()) FG::BuildSettingsPanel(settings->transform());
+
+  const vec3 start = city::StartPoint();
+  for (const HeroLook& look : kHeroes) {
+    gameplay_prefabs::HeroOptions options;
+    options.name = look.name;
+    options.position = start;
+    options.healthBar = scene.hud.healthBar;
+    GameObject* hero = gameplay_prefabs::BuildHero(options);
+    if (engine::Transform* model = hero->transform()->Find("Model")) {
+      if (auto* renderer = model->gameObject()->GetComponent<engine::MeshRenderer>()) {
+        renderer->material = engine::Material::Colored(look.colour);
+      }
+    }
+    AddHook(hero, scene.hud);
+    scene.heroes.emplace_back(hero);
+    gc->Players.push_back({hero, controls});
+  }
+
+  levels::BuiltLevels built = levels::BuildLevels(TutorialSite(scene.hud));
+  gc->Levels = std::move(built.levels);
+  gc->SurvivalLevel = std::move(built.survival);
+  gc->Reasons = levels::FailureReasons();
+  return scene;
+}
+
+}  // namespace game
