@@ -177,8 +177,11 @@ class LevelBuilder {
     Add(instruction, marker);
   }
 
-  // A car the level hands the hero, parked where the controller puts it.
-  void Car(const std::string& name, const vec3& at, float yaw, const vec4& colour) {
+  // A car the level hands the hero, parked beside `hero` with its driver's door towards the hero, so
+  // the first press of the interact key gets in.
+  void CarBeside(const std::string& name, const vec3& hero, float yaw, const vec4& colour) {
+    const float r = glm::radians(yaw);
+    const vec3 at = hero + 2.1f * vec3(std::cos(r), 0.0f, -std::sin(r));
     platform::vehicle_kit::CarOptions car;
     car.name = name;
     car.position = at;
@@ -324,7 +327,7 @@ LevelData Getaway() {
                  "The bank robbers fled north over the river. Take the car by the park, cross the bridge and cut "
                  "them off at the harbour gate.",
                  start, 90.0f);
-  b.Car("Hero Car", Crossing(3, 5) + vec3(18.0f, 0.0f, -6.0f), 90.0f, vec4(0.95f, 0.75f, 0.1f, 1.0f));
+  b.CarBeside("Hero Car", start, 90.0f, vec4(0.95f, 0.75f, 0.1f, 1.0f));
   b.ByCar("Drive over the bridge to the north bank", Crossing(4, 3));
   b.ByCar("Race to the harbour gate", Crossing(8, 3));
   b.Clock(1, 30);
@@ -339,7 +342,7 @@ LevelData StreetRace(const LevelSite& site) {
                  "The street racers want you off their street. Take the car, drive into their start line and beat "
                  "them over the bridge to the finish.",
                  start, 180.0f);
-  b.Car("Race Car", vec3(x + 4.0f, 0.0f, StreetLine(7) + 16.0f), 180.0f, vec4(0.1f, 0.8f, 0.3f, 1.0f));
+  b.CarBeside("Race Car", start, 180.0f, vec4(0.1f, 0.8f, 0.3f, 1.0f));
 
   gameplay_prefabs::RaceStartOptions zone;
   zone.name = "RaceStart";
@@ -432,7 +435,7 @@ LevelData FinalShowdown() {
       "The gang boss is hiding in the north-west park. Drive there, beat his gang, then climb to the lookout "
       "roof and show the city it is safe.",
       start, 90.0f);
-  b.Car("Hero Car", Crossing(3, 5) + vec3(18.0f, 0.0f, -6.0f), 90.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
+  b.CarBeside("Hero Car", start, 90.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
   b.ByCar("Drive to the hideout north-west", Crossing(2, 2));
   using K = gameplay_prefabs::EnemyKind;
   b.Defeat("Beat the boss and his gang", {{K::Melee, hideout + vec3(12.0f, 0.0f, 12.0f)},

@@ -12,6 +12,7 @@
 #include "framework/save_data.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/levels.h"
+#include "game/scenes/levels_behaviours.h"
 #include "gameplay/character_health.h"
 #include "gameplay/ui_manager.h"
 #include "platform/action_controller/action_camera.h"
@@ -80,6 +81,195 @@ TEST_F(LevelsTest, TrainingDayTeachesTheHudThenAWalkInTheParkWinsIt) {
   EXPECT_TRUE(HasPanel(LastState(), "LevelComplete")) << LastState()["panels"].dump();
   EXPECT_EQ(SavedLevel(), 2);
   EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(LevelsTest, OnPatrolIsWonOnFootAndALevelLostByItsClockNamesTheReason) {
+  Open(2);
+  ASSERT_EQ(Run("click HideLevelBrief\n"
+                "teleport hero objective\nframes 2\n"
+                "expect-state level.LevelTime 119   # the clock began with the first point\n"
+                "wait 120\n"
+                "expect-state gameManager.CurrentGameState GameLoose\n"
+                "wait 3\n"
+                "state\n"),
+            0)
+      << err_.str();
+  const auto lost = LastState();
+  EXPECT_TRUE(HasPanel(lost, "LevelFailed")) << lost["panels"].dump();
+  EXPECT_TRUE(HasPanel(lost, "ReasonPanel")) << lost["panels"].dump();
+  EXPECT_EQ(Controller()->Interface.ReasonText->text, "Out of time, or out of strength!");
+  EXPECT_EQ(SavedLevel(), 2);
+  EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(LevelsTest, ParkBrawlIsWonByPunchingDownTheBrawlers) {
+  Open(3);
+  ASSERT_EQ(Run("click HideLevelBrief\nteleport hero objective\nframes 2\nexpect-state level.CompletedObjectives 1\n"),
+            0)
+      << err_.str();
+  FightCurrentObjective();
+  ASSERT_EQ(Run("expect-state level.decided true\nwait 3\nexpect-state save.Level 4\n"), 0) << err_.str();
+  EXPECT_EQ(Coins(), 60);
+  EXPECT_GT(Hero()->GetComponent<CharacterHealth>()->currentHealth(), 0.0f);
+}
+
+TEST_F(LevelsTest, CrossfireIsWonByTakingDownTheGunmen) {
+  Open(4);
+  ASSERT_EQ(Run("click HideLevelBrief\nteleport hero objective\nframes 2\nexpect-state level.CompletedObjectives 1\n"),
+            0)
+      << err_.str();
+  FightCurrentObjective();
+  ASSERT_EQ(Run("expect-state level.decided true\nwait 3\nexpect-state save.Level 5\n"), 0) << err_.str();
+  EXPECT_EQ(Coins(), 70);
+}
+
+TEST_F(LevelsTest, GetawayCountsOnlyArrivalsByCar) {
+  Open(5);
+  const glm::vec3 spawn = Hero()->transform()->position();
+  ASSERT_EQ(Run("click HideLevelBrief\nteleport hero objective\nframes 2\n"
+                "expect-state level.CompletedObjectives 0   # on foot: the prompt to get a car\n"),
+            0)
+      << err_.str();
+  engine::GameObject* prompt = engine::GameObject::Find("GetVehiclePanel");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->activeInHierarchy());
+  Hero()->transform()->SetPosition(spawn);  // back by the car
+  ASSERT_EQ(Run("click GetVehiclePanel/Close\nframes 2\n"
+                "key e down\nframes 2\nkey e up\nframes 2\n"
+                "teleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 1\n"
+                "teleport hero objective\nframes 3\nexpect-state level.decided true\nwait 3\n"
+                "expect-state save.Level 6\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(Coins(), 90);
+}
+
+TEST_F(LevelsTest, StreetRaceIsWonAtTheFinishAndPaysThePrizeAndTheReward) {
+  Open(6);
+  ASSERT_EQ(Run("click HideLevelBrief\nframes 2\n"
+                "key e down\nframes 2\nkey e up\nframes 2\n"
+                "teleport hero objective\nframes 3\n"
+                "expect-state level.CompletedObjectives 1\n"
+                "wait 4.5      # 3, 2, 1, GO\n"
+                "teleport hero \"Checkpoint 1\"\nframes 3\n"
+                "teleport hero \"Checkpoint 2\"\nframes 3\n"
+                "teleport hero \"Checkpoint 3\"\nframes 3\n"
+                "teleport hero Finish\nframes 3\n"
+                "teleport hero objective\nframes 3\n"
+                "expect-state level.decided true\nwait 3\nexpect-state save.Level 7\nstate\n"),
+            0)
+      << err_.str();
+  EXPECT_TRUE(engine::GameObject::Find("RaceFinishedPanel") != nullptr);
+  EXPECT_EQ(Coins(), 150 + 80);  // first over the line, with most of the clock left
+}
+
+TEST_F(LevelsTest, RooftopCourierIsFlownByAFlyingHero) {
+  Open(7, 2);
+  ASSERT_EQ(Run("expect-state save.CanFly true\nclick HideLevelBrief\nclick FlyActiveBtn\nframes 2\n"
+                "teleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 1\n"
+                "teleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 2\n"
+                "teleport hero objective\nframes 3\nexpect-state level.decided true\nwait 3\n"
+                "expect-state save.Level 8\n"),
+            0)
+      << err_.str();
+}
+
+TEST_F(LevelsTest, HeroOneHasNoFlyButton) {
+  Open(7, 1);
+  ASSERT_EQ(Run("expect-state save.CanFly false\nclick HideLevelBrief\nframes 2\n"), 0) << err_.str();
+  EXPECT_EQ(Run("click FlyActiveBtn"), 1);
+}
+
+TEST_F(LevelsTest, TheClimbIsWonByHookingUpTheTallestTower) {
+  Open(8);
+  ASSERT_EQ(Run("click HideLevelBrief\nteleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 1\n"),
+            0)
+      << err_.str();
+  const game::levels::HookSpot spot = game::levels::ClimbSpot(game::city::TallestBuilding());
+  auto* ui = Controller()->uiManager.get();
+  ASSERT_NE(ui, nullptr);
+  auto* hud = dynamic_cast<UiManager*>(ui);
+  ASSERT_NE(hud, nullptr);
+  platform::action_controller::ActionCamera* camera = hud->actionCamera.get();
+  ASSERT_NE(camera, nullptr);
+  // The player turns the camera to the tower and looks up at its top.
+  camera->SetYaw(spot.yaw);
+  platform::ControlInput::State().look.y = 100.0f;
+  Step();
+  platform::ControlInput::State().look.y = 0.0f;
+  Step(2);
+  ASSERT_EQ(Run("click HookUI\nclick HookUi/HookBtn\nwait 8\nexpect-state level.decided true\nwait 3\n"
+                "expect-state save.Level 9\n"),
+            0)
+      << err_.str() << " hero at " << Hero()->transform()->position().x << "," << Hero()->transform()->position().y
+      << "," << Hero()->transform()->position().z;
+}
+
+TEST_F(LevelsTest, HotZoneFiresAndWiresLoseTheLevelWithTheirReason) {
+  struct Case {
+    const char* zone;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"Fire 1", "You ran into the fire!"}, Case{"Live Wire 2", "You touched a live wire!"}}) {
+    Open(9);
+    ASSERT_EQ(Run(std::string("click HideLevelBrief\nteleport hero \"") + c.zone + "\"\nframes 3\n" +
+                  "expect-state gameManager.CurrentGameState GameLoose\nwait 3\nstate\n"),
+              0)
+        << c.zone << ": " << err_.str();
+    EXPECT_TRUE(HasPanel(LastState(), "ReasonPanel")) << LastState()["panels"].dump();
+    EXPECT_EQ(Controller()->Interface.ReasonText->text, c.reason);
+    EXPECT_EQ(SavedLevel(), 9);
+  }
+  // Going round them wins.
+  Open(9);
+  ASSERT_EQ(
+      Run("click HideLevelBrief\n"
+          "teleport hero objective\nframes 3\nteleport hero objective\nframes 3\nteleport hero objective\nframes 3\n"
+          "expect-state level.decided true\nwait 3\nexpect-state save.Level 10\n"),
+      0)
+      << err_.str();
+  EXPECT_EQ(Coins(), 120);
+}
+
+TEST_F(LevelsTest, FinalShowdownEndsTheGameOnTheGameCompleteScreen) {
+  Open(10);
+  ASSERT_EQ(Run("click HideLevelBrief\nframes 2\nkey e down\nframes 2\nkey e up\n"
+                "frames 2\nteleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 1\n"
+                "click DriverControlsPanel/Interact\nframes 3\n"),
+            0)
+      << err_.str();
+  FightCurrentObjective();
+  ASSERT_EQ(Run("expect-state level.CompletedObjectives 2\nteleport hero objective\nframes 3\n"
+                "expect-state level.decided true\nwait 3\nstate\n"),
+            0)
+      << err_.str();
+  EXPECT_TRUE(HasPanel(LastState(), "GameComplete")) << LastState()["panels"].dump();
+  EXPECT_EQ(SavedLevel(), 11);
+  ASSERT_EQ(Run("click GameComplete/LoadNextLevel\nwait 1\nexpect-state gameManager.NextSceneToLoad MainMenu\n"), 0)
+      << err_.str();
+}
+
+TEST_F(LevelsTest, SurvivalIsOutlastedHighAboveTheAttackers) {
+  Open(1, 2, FG::GameMode::SurvivalMode);
+  ASSERT_EQ(Run("expect-state level.mode SurvivalMode\nexpect-state level.TotalObjectives 1\n"
+                "click HideLevelBrief\nclick FlyActiveBtn\nhold Space 3\n"
+                "wait 30\nexpect-state level.decided false\n"
+                "wait 30\nexpect-state level.decided true\nexpect-state level.CompletedObjectives 1\nwait 4\nstate\n"),
+            0)
+      << err_.str() << " hero at y " << Hero()->transform()->position().y;
+  EXPECT_TRUE(HasPanel(LastState(), "GameComplete")) << LastState()["panels"].dump();
+  EXPECT_FALSE(HasPanel(LastState(), "LevelFailed"));
+  EXPECT_EQ(Coins(), 50);
+  EXPECT_GT(engine::GameObject::Find("Waves")->GetComponent<EnemyWaves>()->spawned(), 3);
+}
+
+TEST_F(LevelsTest, SurvivalIsLostByAHeroWhoStandsStill) {
+  Open(1, 1, FG::GameMode::SurvivalMode);
+  ASSERT_EQ(Run("click HideLevelBrief\nwait 60\nexpect-state gameManager.CurrentGameState GameLoose\nwait 6\nstate\n"),
+            0)
+      << err_.str();
+  EXPECT_TRUE(HasPanel(LastState(), "GameComplete")) << LastState()["panels"].dump();
+  EXPECT_EQ(Coins(), 0);
 }
 
 }  // namespace
