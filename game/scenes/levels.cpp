@@ -100,6 +100,20 @@ const Building& TallestOf(int i, int j) {
   return best != nullptr ? *best : none;
 }
 
+bool InsideFootprint(const Building& b, float x, float z, float margin) {
+  return std::abs(x - b.centre.x) <= 0.5f * b.size.x + margin && std::abs(z - b.centre.z) <= 0.5f * b.size.y + margin;
+}
+
+// The tallest building of block (i, j) that a hero on foot can hook onto straight from the street.
+const Building& TallestHookableOf(int i, int j) {
+  const Building* best = nullptr;
+  for (const Building& b : Buildings()) {
+    if (b.blockX != i || b.blockZ != j || (best != nullptr && b.height <= best->height)) continue;
+    if (FindHookSpot(b, nullptr)) best = &b;
+  }
+  return best != nullptr ? *best : TallestOf(i, j);
+}
+
 struct EnemySpec {
   gameplay_prefabs::EnemyKind kind;
   vec3 position;
@@ -139,8 +153,8 @@ class LevelBuilder {
   // The roof of `b`: the box reaches a little past its edges and below its top, so a hero pulled to
   // the edge by the hook has arrived.
   GameObject* OnRoof(const std::string& instruction, const Building& b, Arrival arrival) {
-    return Reach(instruction, vec3(b.centre.x, b.height - 2.0f, b.centre.z), arrival,
-                 vec3(b.size.x + 3.0f, 7.0f, b.size.y + 3.0f));
+    return Reach(instruction, vec3(b.centre.x, b.height - 3.0f, b.centre.z), arrival,
+                 vec3(b.size.x + 4.0f, 8.0f, b.size.y + 4.0f));
   }
 
   // An objective of defeating every enemy listed: they appear when it becomes the current one.
@@ -381,8 +395,8 @@ LevelData RooftopCourier() {
                  "The mayor's letters must go over the rooftops. Fly them up if you can, or hook your way from the "
                  "street, then come down into the park.",
                  start, 180.0f);
-  b.OnRoof("Deliver to the roof east of the park", TallestOf(4, 5), Arrival::ByAir);
-  b.OnRoof("Deliver to the roof across the river", TallestOf(4, 3), Arrival::ByAir);
+  b.OnRoof("Deliver to the roof east of the park", TallestHookableOf(4, 5), Arrival::ByAir);
+  b.OnRoof("Deliver to the roof across the river", TallestHookableOf(4, 3), Arrival::ByAir);
   b.OnFoot("Come down into the park", BlockCentre(3, 4), 24.0f);
   b.Clock(3, 0);
   b.Rewards(CoinsByTimeLeft({{0, 40, 40}, {41, 75, 70}, {76, 100, 100}}));
@@ -390,14 +404,15 @@ LevelData RooftopCourier() {
 }
 
 LevelData TheClimb() {
-  const Building& tower = TallestBuilding();
-  const HookSpot spot = ClimbSpot(tower);
+  const Building& tower = ClimbTarget();
+  const std::optional<HookSpot> spot = FindHookSpot(tower, nullptr);
   const vec3 start = StartPoint();
+  const vec3 foot = spot ? spot->stand : tower.centre;
   LevelBuilder b("Level 8", "The Climb",
-                 "Plant the city's flag on the tallest tower. Find the hook spot, look up at the top of the tower and "
-                 "fire your grappling hook.",
-                 start, YawTowards(start, spot.stand));
-  b.OnFoot("Go to the hook spot facing the tower", spot.stand, 6.0f);
+                 "Plant the city's flag on the tallest tower a hook can climb. Go to the hook spot, look up at the top "
+                 "of the wall ahead and fire your grappling hook.",
+                 start, YawTowards(start, foot));
+  b.OnFoot("Go to the hook spot facing the tower", foot, 6.0f);
   b.OnRoof("Hook up to the tallest rooftop", tower, Arrival::OnFoot);
   b.Clock(2, 30);
   b.Rewards(CoinsByTimeLeft({{0, 50, 50}, {51, 100, 100}}));
@@ -443,7 +458,7 @@ LevelData FinalShowdown() {
                                           {K::Shooter, hideout + vec3(14.0f, 0.0f, -14.0f)},
                                           {K::Shooter, hideout + vec3(-14.0f, 0.0f, -14.0f)},
                                           {K::Melee, hideout}});
-  b.OnRoof("Climb to the lookout roof", TallestOf(2, 1), Arrival::OnFoot);
+  b.OnRoof("Climb to the lookout roof", TallestHookableOf(2, 1), Arrival::OnFoot);
   b.Clock(4, 0);
   b.Rewards(CoinsByTimeLeft({{0, 30, 100}, {31, 60, 150}, {61, 100, 200}}));
   return b.Done();
@@ -472,10 +487,6 @@ LevelData SurvivalLevel() {
   return b.Done();
 }
 
-bool InsideFootprint(const Building& b, float x, float z, float margin) {
-  return std::abs(x - b.centre.x) <= 0.5f * b.size.x + margin && std::abs(z - b.centre.z) <= 0.5f * b.size.y + margin;
-}
-
 }  // namespace
 
 std::vector<GameOverReason> FailureReasons() {
@@ -483,44 +494,57 @@ std::vector<GameOverReason> FailureReasons() {
           GameOverReason{nullptr, "You ran into the fire!"}, GameOverReason{nullptr, "You touched a live wire!"}};
 }
 
-HookSpot ClimbSpot(const Building& building) {
+std::optional<HookSpot> FindHookSpot(const Building& target, const Building* from) {
   constexpr float kHookHeight = 1.4f;  // the hook leaves the hero's chest
+  const float base = from != nullptr ? from->height : 0.0f;
   const vec3 normals[] = {vec3(0, 0, 1), vec3(0, 0, -1), vec3(1, 0, 0), vec3(-1, 0, 0)};
-  HookSpot fallback;
-  bool haveFallback = false;
-  for (float pitch = kSteepestAim; pitch >= 25.0f; pitch -= 5.0f) {
+  for (float pitch = kSteepestAim; pitch >= 20.0f; pitch -= 5.0f) {
+    const float slope = std::tan(glm::radians(pitch));
     for (const vec3& n : normals) {
-      const float half = 0.5f * (n.x != 0.0f ? building.size.x : building.size.y);
-      const vec3 facade = building.centre + n * half;
-      const vec3 aim = facade + vec3(0.0f, building.height - 0.3f, 0.0f);
-      const float rise = aim.y - kHookHeight;
-      const float across = rise / std::tan(glm::radians(pitch));
+      const float half = 0.5f * (n.x != 0.0f ? target.size.x : target.size.y);
+      const vec3 facade = target.centre + n * half;
+      const vec3 aim = facade + vec3(0.0f, target.height - 1.5f, 0.0f);
+      const float rise = aim.y - base - kHookHeight;
+      if (rise <= 2.0f) continue;
+      const float across = rise / slope;
       if (std::hypot(rise, across) > kHookReach - 5.0f) continue;
       const vec3 stand = facade + n * across;
-      HookSpot spot{vec3(stand.x, 0.0f, stand.z), YawTowards(stand, facade), pitch, aim};
-      if (!haveFallback) {
-        fallback = spot;
-        haveFallback = true;
+      if (from != nullptr) {
+        if (!InsideFootprint(*from, stand.x, stand.z, -1.5f)) continue;
+      } else {
+        if (std::abs(stand.x) > kHalfExtent - 4.0f || std::abs(stand.z) > kHalfExtent - 4.0f) continue;
+        if (std::abs(stand.z - StreetLine(kRiverLine)) < kRiverWidth) continue;
+        const bool blocked = std::any_of(Buildings().begin(), Buildings().end(), [&](const Building& other) {
+          return InsideFootprint(other, stand.x, stand.z, 1.5f);
+        });
+        if (blocked) continue;
       }
-      if (std::abs(stand.x) > kHalfExtent - 4.0f || std::abs(stand.z) > kHalfExtent - 4.0f) continue;
-      if (OnRiver(stand.x, stand.z) || std::abs(stand.z - StreetLine(kRiverLine)) < kRiverWidth) continue;
+      // Nothing may rise into the line from the hero's chest up to the facade.
       bool clear = true;
-      // Nothing may stand where the hero does, nor rise into the line up to the facade.
       for (float t = 0.0f; t < across && clear; t += 1.0f) {
         const vec3 p = stand - n * t;
-        const float rayHeight = kHookHeight + t * std::tan(glm::radians(pitch));
+        const float rayHeight = base + kHookHeight + t * slope;
         for (const Building& other : Buildings()) {
-          if (&other == &building) continue;
-          if (InsideFootprint(other, p.x, p.z, t < 2.0f ? 1.5f : 0.5f) && other.height > rayHeight - 1.0f) {
+          if (&other == &target || &other == from) continue;
+          if (InsideFootprint(other, p.x, p.z, 0.5f) && other.height > rayHeight - 1.0f) {
             clear = false;
             break;
           }
         }
       }
-      if (clear) return spot;
+      if (clear) return HookSpot{vec3(stand.x, base, stand.z), YawTowards(stand, facade), pitch, aim};
     }
   }
-  return fallback;
+  return std::nullopt;
+}
+
+const Building& ClimbTarget() {
+  const Building* best = nullptr;
+  for (const Building& b : Buildings()) {
+    if (best != nullptr && b.height <= best->height) continue;
+    if (FindHookSpot(b, nullptr)) best = &b;
+  }
+  return best != nullptr ? *best : TallestBuilding();
 }
 
 BuiltLevels BuildLevels(const LevelSite& site) {

@@ -21,6 +21,7 @@
 // Every objective point lies on the streets, in a park or on a rooftop a hook can reach, and every
 // clock leaves a player who goes straight for the points time to spare.
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,16 +60,22 @@ struct BuiltLevels {
 // Builds every level inside the scene build.
 BuiltLevels BuildLevels(const LevelSite& site);
 
-// Where a hero stands to hook up onto `building`'s roof from the ground: a spot with a clear line to
-// the top of one facade, and the aim (camera heading and elevation, in degrees) that meets it just
-// below the roof's edge.
+// Where a hero stands to hook up onto a building's roof: a spot on the ground, or on a lower roof,
+// with a clear line to the top of one facade, and the aim (camera heading and elevation above the
+// horizon, in degrees) that meets it a little below the roof's edge: the hero tips back towards the
+// aim as the pull starts, which lifts the hook's line to the edge itself.
 struct HookSpot {
-  glm::vec3 stand{0.0f};
-  float yaw = 0.0f;    // heading towards the facade
-  float pitch = 0.0f;  // elevation above the horizon
+  glm::vec3 stand{0.0f};  // y: the ground or the roof stood on
+  float yaw = 0.0f;
+  float pitch = 0.0f;
   glm::vec3 aimAt{0.0f};
 };
-HookSpot ClimbSpot(const city::Building& building);
+// A spot for `target` on the ground (`from` null) or on the roof of `from`; none when every facade
+// is hidden behind taller buildings or out of the hook's reach.
+std::optional<HookSpot> FindHookSpot(const city::Building& target, const city::Building* from);
+// The climb of "The Climb": the tallest building whose roof a hero on foot can hook onto straight from
+// the ground (a tower hemmed in by others of nearly its height shows no street its top).
+const city::Building& ClimbTarget();
 
 // The hook's reach and the steepest aim the hero's camera gives; the climb spots keep within both.
 inline constexpr float kHookReach = 130.0f;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/game_object.h"
@@ -180,29 +182,37 @@ TEST_F(LevelsTest, HeroOneHasNoFlyButton) {
   EXPECT_EQ(Run("click FlyActiveBtn"), 1);
 }
 
-TEST_F(LevelsTest, TheClimbIsWonByHookingUpTheTallestTower) {
+TEST_F(LevelsTest, TheClimbIsWonByHookingUpTheTower) {
+  const game::city::Building& tower = game::levels::ClimbTarget();
+  const std::optional<game::levels::HookSpot> spot = game::levels::FindHookSpot(tower, nullptr);
+  ASSERT_TRUE(spot.has_value()) << "no street sees the top of any tower";
+  EXPECT_GE(tower.height, 0.85f * game::city::TallestBuilding().height) << "among the tallest of the city";
   Open(8);
-  ASSERT_EQ(Run("click HideLevelBrief\nteleport hero objective\nframes 3\nexpect-state level.CompletedObjectives 1\n"),
+  ASSERT_EQ(Run("click HideLevelBrief\nclick HookUI\nteleport hero objective\nframes 3\n"
+                "expect-state level.CompletedObjectives 1\n"),
             0)
       << err_.str();
-  const game::levels::HookSpot spot = game::levels::ClimbSpot(game::city::TallestBuilding());
-  auto* ui = Controller()->uiManager.get();
-  ASSERT_NE(ui, nullptr);
-  auto* hud = dynamic_cast<UiManager*>(ui);
+  auto* hud = dynamic_cast<UiManager*>(Controller()->uiManager.get());
   ASSERT_NE(hud, nullptr);
   platform::action_controller::ActionCamera* camera = hud->actionCamera.get();
   ASSERT_NE(camera, nullptr);
-  // The player turns the camera to the tower and looks up at its top.
-  camera->SetYaw(spot.yaw);
-  platform::ControlInput::State().look.y = 100.0f;
+  // The player turns the camera to the wall and looks up at its top (the look input written as the
+  // mouse would give it), then fires the hook.
+  platform::ControlInput::SetSource({});
+  camera->SetYaw(spot->yaw);
+  platform::ControlInput::State().look.y = (camera->pitch() + spot->pitch) / camera->lookSpeed;
   Step();
   platform::ControlInput::State().look.y = 0.0f;
-  Step(2);
-  ASSERT_EQ(Run("click HookUI\nclick HookUi/HookBtn\nwait 8\nexpect-state level.decided true\nwait 3\n"
-                "expect-state save.Level 9\n"),
-            0)
-      << err_.str() << " hero at " << Hero()->transform()->position().x << "," << Hero()->transform()->position().y
-      << "," << Hero()->transform()->position().z;
+  StepSeconds(0.5f);
+  ASSERT_EQ(Run("click HookUi/HookBtn\n"), 0) << err_.str();
+  float highest = 0.0f;
+  for (int i = 0; i < 6 * 60 && !Controller()->IsLevelDecided(); ++i) {
+    Step();
+    highest = std::max(highest, Hero()->transform()->position().y);
+  }
+  EXPECT_TRUE(Controller()->IsLevelDecided());
+  EXPECT_GT(highest, tower.height - 4.0f) << "pulled up the wall to the roof's edge";
+  ASSERT_EQ(Run("wait 3\nexpect-state save.Level 9\n"), 0) << err_.str();
 }
 
 TEST_F(LevelsTest, HotZoneFiresAndWiresLoseTheLevelWithTheirReason) {
