@@ -84,15 +84,15 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
   Transform* root = hud->transform();
   C::GamePlayUI& ui = gc->Interface;
 
-  Transform* bar = engine::ui_builder::Element("HUDBar", root, vec2(0.0f, 0.9f), vec2(1.0f, 1.0f))->transform();
-  b.Button(&C::PauseGame, "PauseGame", "II", bar, vec2(0.92f, 0.1f), vec2(0.99f, 0.9f));
-  gc->CoinsText = b.Label("CoinsText", bar, vec2(0.75f, 0.1f), vec2(0.9f, 0.9f), "0", true);
+  const LevelHudLayout& at = options.layout;
+  Transform* bar = engine::ui_builder::Element("HUDBar", root, at.bar.from, at.bar.to)->transform();
+  b.Button(&C::PauseGame, "PauseGame", "II", bar, at.pause.from, at.pause.to);
+  gc->CoinsText = b.Label("CoinsText", bar, at.coins.from, at.coins.to, "0", true);
 
-  Transform* line =
-      engine::ui_builder::Element("ObjectiveLine", root, vec2(0.2f, 0.82f), vec2(0.8f, 0.9f))->transform();
+  Transform* line = engine::ui_builder::Element("ObjectiveLine", root, at.objective.from, at.objective.to)->transform();
   ui.ObjectiveText = b.Label("ObjectiveText", line, vec2(0.0f), vec2(1.0f));
 
-  GameObject* timer = b.Panel("GameTimer", root, vec2(0.02f, 0.9f), vec2(0.15f, 0.99f));
+  GameObject* timer = b.Panel("GameTimer", root, at.timer.from, at.timer.to);
   ui.GameTimer = timer;
   ui.TimerText = b.Label("TimerText", timer->transform(), vec2(0.0f), vec2(1.0f), "00:00");
 
@@ -135,6 +135,9 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
   GameObject* rewards = engine::ui_builder::Element("RewardsPanel", root, vec2(0.3f, 0.35f), vec2(0.7f, 0.6f));
   ui.RewardsPanel = rewards;
   const int slots = std::max(1, options.rewardSlots);
+  if (!options.rewardsCaption.empty()) {
+    b.Label("RewardsCaption", rewards->transform(), vec2(0.0f, 1.0f), vec2(1.0f, 1.4f), options.rewardsCaption);
+  }
   for (int i = 0; i < slots; ++i) {
     const float top = 1.0f - static_cast<float>(i) / static_cast<float>(slots);
     const float bottom = 1.0f - static_cast<float>(i + 1) / static_cast<float>(slots);

@@ -37,11 +37,26 @@ struct LevelHudStyle {
   int sortingOrder = 0;  // above the gameplay controls when higher
 };
 
+// Where the always-shown pieces sit, as fractions of the canvas (the pause button and the coins of
+// the bar's).
+struct LevelHudLayout {
+  struct Rect {
+    glm::vec2 from, to;
+  };
+  Rect bar{{0.0f, 0.9f}, {1.0f, 1.0f}};
+  Rect pause{{0.92f, 0.1f}, {0.99f, 0.9f}};
+  Rect coins{{0.75f, 0.1f}, {0.9f, 0.9f}};
+  Rect objective{{0.2f, 0.82f}, {0.8f, 0.9f}};
+  Rect timer{{0.02f, 0.9f}, {0.15f, 0.99f}};
+};
+
 struct LevelHudOptions {
   std::string name = "GameplayHUD";
   int controlGroups = 0;  // empty "Hero N Controls" groups, below the overlays
   int rewardSlots = 2;
+  std::string rewardsCaption;  // a line above the rewards ("Coins earned"); none when empty
   LevelHudStyle style;
+  LevelHudLayout layout;
 };
 
 struct LevelHud {

@@ -10,7 +10,9 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/line_renderer.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "framework/save_data.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/levels.h"
 #include "gameplay/fly_btn_enabler.h"
@@ -37,6 +39,24 @@ constexpr HeroLook kHeroes[] = {
     {"Hero 1", vec4(0.15f, 0.35f, 0.9f, 1.0f)},   // Nova
     {"Hero 2", vec4(0.85f, 0.55f, 0.1f, 1.0f)},   // Titan
     {"Hero 3", vec4(0.55f, 0.95f, 0.35f, 1.0f)},  // Volt
+};
+
+// Keeps the HUD's coin balance in step with the save: rewards, race prizes and purchases all change it
+// during a level, and the controller only writes it when the level starts.
+class CoinCounter : public engine::Component {
+ public:
+  engine::Ref<engine::Text> text;
+
+  void Update() override {
+    const FG::SaveData* save = FG::SaveData::Instance.get();
+    engine::Text* label = text.get();
+    if (save == nullptr || label == nullptr || save->Coins == shown_) return;
+    shown_ = save->Coins;
+    label->text = std::to_string(shown_);
+  }
+
+ private:
+  std::int64_t shown_ = -1;  // never a balance, so the first frame writes it
 };
 
 FG::FGL_GameController* BuildController(FG::GameMode mode) {
@@ -136,13 +156,22 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
 
   FG::LevelHudOptions hudOptions;
   hudOptions.rewardSlots = 1;
+  hudOptions.rewardsCaption = "Coins earned";
   hudOptions.style.panel = MS::kPanel;
   hudOptions.style.button = MS::kButton;
   hudOptions.style.ink = MS::kInk;
   hudOptions.style.accent = MS::kAccent;
   hudOptions.style.titleSize = 30;
   hudOptions.style.sortingOrder = 1;
+  // Around the gameplay HUD: the health bar holds the top left and the minimap the top right, so the
+  // pause button and the coins sit under the bar, and the clock and the objective in the middle.
+  hudOptions.layout.bar = {{0.02f, 0.82f}, {0.32f, 0.91f}};
+  hudOptions.layout.pause = {{0.0f, 0.0f}, {0.22f, 1.0f}};
+  hudOptions.layout.coins = {{0.27f, 0.0f}, {0.8f, 1.0f}};
+  hudOptions.layout.timer = {{0.44f, 0.91f}, {0.56f, 0.99f}};
+  hudOptions.layout.objective = {{0.3f, 0.83f}, {0.7f, 0.9f}};
   scene.levelHud = FG::BuildLevelHud(gc, hudOptions);
+  scene.levelHud.root->AddComponent<CoinCounter>()->text = gc->CoinsText;
   // The pause screen's settings: the game's own settings panel, as the menus show it.
   if (GameObject* settings = gc->Interface.SettingsScreen.get()) FG::BuildSettingsPanel(settings->transform());
 

@@ -35,6 +35,13 @@ std::string ReachObjectives(int count) {
   return lines;
 }
 
+// Level 1's tutorial: every tip of the HUD acknowledged, a second apart as they come.
+std::string ClickThroughTheTutorial() {
+  std::string lines = "wait 1\n";
+  for (int tip = 0; tip < 7; ++tip) lines += "click GotIt\nwait 1\n";
+  return lines;
+}
+
 // A fresh launch through the splash, the main menu, the level and player selections and the loading
 // screen into level 1. Each menu screen shows its placement's ad, which the player closes first.
 const std::string kFirstLaunchToLevelOne =
@@ -62,23 +69,26 @@ const std::string kFirstLaunchToLevelOne =
 
 TEST(WholeGame, FirstLaunchThroughTheMenusWinsLevelOneAndSavesLevelTwoAndTheReward) {
   GameRun game(TestName());
-  const GameResult r = game.Run(kFirstLaunchToLevelOne +
-                                "expect-state level.currentLevel 1\n"
-                                "expect-state level.hero \"Hero 1\"\n"
-                                "expect-state save.Level 1\n" +
-                                ReachObjectives(1) + "expect-state level.CompletedObjectives 1\n" + ReachObjectives(2) +
-                                "expect-state level.decided true\n"
-                                "wait 4          # the win delay, then the win screen\n"
-                                "state\n"
-                                "expect-state adsShown.3.placement LevelComplete\n"
-                                "click Close     # the win screen's ad\n"
-                                "frames 2\n"
-                                "click LevelComplete/LoadNextLevel\n"
-                                "wait 3\n"
-                                "expect-scene GamePlay\n"
-                                "expect-state level.currentLevel 2\n"
-                                "expect-state level.decided false\n"
-                                "state\n");
+  const GameResult r =
+      game.Run(kFirstLaunchToLevelOne +
+               "expect-state level.currentLevel 1\n"
+               "expect-state level.hero \"Hero 1\"\n"
+               "expect-state save.Level 1\n"
+               "expect-state level.TotalObjectives 2\n"
+               "click HideLevelBrief\n" +
+               ClickThroughTheTutorial() + "expect-state level.CompletedObjectives 1\n" + ReachObjectives(1) +
+               "expect-state level.decided true\n"
+               "wait 4          # the win delay, then the win screen\n"
+               "state\n"
+               "expect-state adsShown.3.placement LevelComplete\n"
+               "click Close     # the win screen's ad\n"
+               "frames 2\n"
+               "click LevelComplete/LoadNextLevel\n"
+               "wait 8          # through the loading screen\n"
+               "expect-scene GamePlay\n"
+               "expect-state level.currentLevel 2\n"
+               "expect-state level.decided false\n"
+               "state\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.states.size(), 2u);
   const ordered_json& won = r.states[0];
@@ -86,20 +96,22 @@ TEST(WholeGame, FirstLaunchThroughTheMenusWinsLevelOneAndSavesLevelTwoAndTheRewa
   EXPECT_TRUE(HasPanel(won, "RewardsPanel")) << won["panels"].dump();
   EXPECT_FALSE(HasPanel(won, "LevelFailed"));
   EXPECT_EQ(won["save"]["Level"], 2);
-  EXPECT_EQ(won["save"]["Coins"], 20);  // all of the time left: the upper reward
+  EXPECT_EQ(won["save"]["Coins"], 50);  // all of the time left: the upper reward
   EXPECT_FALSE(won["save"].contains("hashOfSaveData"));
   EXPECT_EQ(r.last()["level"]["CompletedObjectives"], 0);
+  EXPECT_EQ(r.last()["level"]["TotalObjectives"], 3);
 
   const auto save = game.SaveFile();
   ASSERT_TRUE(save.has_value());
   EXPECT_EQ((*save)["Level"], 2);
-  EXPECT_EQ((*save)["Coins"], 20);
+  EXPECT_EQ((*save)["Coins"], 50);
   EXPECT_TRUE(std::regex_match((*save)["hashOfSaveData"].get<std::string>(), std::regex("[0-9a-f]{64}")));
 }
 
 TEST(WholeGame, ALevelIsLostWhenItsClockRunsOut) {
   GameRun game(TestName());
-  const GameResult r = game.Run("wait 1\n" + ReachObjectives(1) +
+  e2e::SeedSave(game.dataDir(), 2, 0);
+  const GameResult r = game.Run("wait 1\nclick HideLevelBrief\n" + ReachObjectives(1) +
                                     "expect-state level.LevelTime 119   # the clock began with the first point\n"
                                     "wait 120\n"
                                     "expect-state gameManager.CurrentGameState GameLoose\n"
@@ -109,8 +121,9 @@ TEST(WholeGame, ALevelIsLostWhenItsClockRunsOut) {
                                     "click Close     # the failure screen's ad covers it\n"
                                     "frames 1\n"
                                     "click LevelFailed/LoadCurrentLevel\n"
-                                    "wait 3\n"
-                                    "expect-state level.currentLevel 1\n"
+                                    "wait 8\n"
+                                    "expect-scene GamePlay\n"
+                                    "expect-state level.currentLevel 2\n"
                                     "expect-state level.CompletedObjectives 0\n"
                                     "expect-state level.decided false\n",
                                 kGamePlay);
@@ -122,12 +135,13 @@ TEST(WholeGame, ALevelIsLostWhenItsClockRunsOut) {
   EXPECT_EQ(lost["level"]["LevelTime"], 0);
   const auto save = game.SaveFile();
   ASSERT_TRUE(save.has_value());
-  EXPECT_EQ((*save)["Level"], 1);
+  EXPECT_EQ((*save)["Level"], 2);
   EXPECT_EQ((*save)["Coins"], 0);
 }
 
 TEST(WholeGame, SurvivalFromTheMainMenuIsWonByOutlastingTheClock) {
   GameRun game(TestName());
+  e2e::SeedSave(game.dataDir(), 3, 0);  // Titan, who flies, is unlocked from level 3
   const GameResult r = game.Run(
       "wait 6\n"
       "click PlaySurvivalMode\n"
@@ -135,20 +149,26 @@ TEST(WholeGame, SurvivalFromTheMainMenuIsWonByOutlastingTheClock) {
       "expect-scene PlayerSelection\n"
       "click Close\n"
       "frames 2\n"
+      "click SelectNext\n"
       "click NextButton\n"
       "wait 6\n"
       "expect-scene GamePlay\n"
       "expect-state level.mode SurvivalMode\n"
+      "expect-state level.hero \"Hero 2\"\n"
       "expect-state level.TotalObjectives 1\n"
+      "click HideLevelBrief\n"
+      "click FlyActiveBtn\n"
+      "hold Space 3    # up out of the attackers' reach\n"
       "wait 30\n"
       "expect-state level.decided false\n"
-      "wait 16\n"
+      "wait 30\n"
       "expect-state level.decided true\n"
       "expect-state level.CompletedObjectives 1\n"
       "wait 4\n"
       "state\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(HasPanel(r.last(), "GameComplete")) << r.last()["panels"].dump();
+  EXPECT_FALSE(HasPanel(r.last(), "LevelFailed")) << r.last()["panels"].dump();
   const auto save = game.SaveFile();
   ASSERT_TRUE(save.has_value());
   EXPECT_EQ((*save)["Coins"], 50);
@@ -174,7 +194,7 @@ TEST(WholeGame, TheSettingsPanelSavesTheVolumesForTheNextLaunch) {
   // screen's settings in a level are the same panel.
   r = game.Run(
       "wait 1\nexpect-state save.MusicVolume 0.25\nexpect-state save.SFXVolume 0.5\n"
-      "click PauseGame\nclick OpenSettings\nslide MusicSlider 1\nclick DiscardSettings\nstate\n",
+      "click HideLevelBrief\nclick PauseGame\nclick OpenSettings\nslide MusicSlider 1\nclick DiscardSettings\nstate\n",
       kGamePlay);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.last()["save"]["MusicVolume"], 0.25);
@@ -265,8 +285,11 @@ TEST(WholeGame, ExitStatusTellsParseErrorsFromFailedExpectations) {
 
 TEST(WholeGame, TheSameSeedPlaysTheSameRunAndTheDeviceOptionsTakeEffect) {
   GameRun first(TestName() + "1"), second(TestName() + "2");
-  const std::string script = "wait 1\n" + ReachObjectives(1) + "click PauseGame\nwait 2\nstate\nclick ResumeGame\n" +
-                             ReachObjectives(2) + "wait 5\nstate\n";
+  e2e::SeedSave(first.dataDir(), 2, 0);
+  e2e::SeedSave(second.dataDir(), 2, 0);
+  const std::string script = "wait 1\nclick HideLevelBrief\n" + ReachObjectives(1) +
+                             "click PauseGame\nwait 2\nstate\nclick ResumeGame\n" + ReachObjectives(2) +
+                             "wait 5\nstate\n";
   const std::vector<std::string> device = {"--scene", "GamePlay", "--platform", "Apple", "--orientation", "portrait"};
   const GameResult a = first.Run(script, device);
   const GameResult b = second.Run(script, device);
