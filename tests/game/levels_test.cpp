@@ -16,6 +16,8 @@
 #include "game/scenes/levels.h"
 #include "game/scenes/levels_behaviours.h"
 #include "gameplay/character_health.h"
+#include "gameplay/level_trigger.h"
+#include "gameplay/objective_manager.h"
 #include "gameplay/ui_manager.h"
 #include "platform/action_controller/action_camera.h"
 #include "platform/controls/control_input.h"
@@ -280,6 +282,66 @@ TEST_F(LevelsTest, SurvivalIsLostByAHeroWhoStandsStill) {
       << err_.str();
   EXPECT_TRUE(HasPanel(LastState(), "GameComplete")) << LastState()["panels"].dump();
   EXPECT_EQ(Coins(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What a player who goes straight for the points needs, leg by leg, once the clock runs (it starts
+// with the first point): streets are walked round blocks, so distances count along both axes.
+float SecondsFor(const glm::vec3& from, const glm::vec3& to, const engine::GameObject* marker) {
+  const float streets = std::abs(to.x - from.x) + std::abs(to.z - from.z);
+  const LevelTrigger* trigger = marker->GetComponent<LevelTrigger>();
+  if (const auto* counter = marker->GetComponent<ObjectiveManager>(); counter != nullptr && trigger == nullptr) {
+    return 12.0f * static_cast<float>(counter->totalEnemies) + streets / 6.8f;
+  }
+  if (trigger != nullptr && trigger->isVechicalMission) return streets / 15.0f;
+  const float climb = to.y > 1.0f ? 15.0f : 0.0f;  // to the hook spot's aim, and up
+  return streets / 6.8f + climb;
+}
+
+class LevelLayoutTest : public testing_support::EngineTest {};
+
+TEST_F(LevelLayoutTest, EveryPointStandsInTheOpenAndEveryClockLeavesTimeToSpare) {
+  game::levels::LevelSite site;
+  const game::levels::BuiltLevels built = game::levels::BuildLevels(site);
+  ASSERT_EQ(built.levels.size(), static_cast<std::size_t>(game::levels::kLevelCount));
+  int n = 0;
+  for (const auto& level : built.levels) {
+    ++n;
+    SCOPED_TRACE("level " + std::to_string(n) + " " + level.LevelName);
+    EXPECT_TRUE(level.EnableTimer);
+    EXPECT_TRUE(level.EnableRewards);
+    ASSERT_FALSE(level.LevelRewards.empty());
+    ASSERT_FALSE(level.Objectives.empty());
+    glm::vec3 at = level.PrimaryPlayer.SpawnPoint->position();
+    float needed = 0.0f;
+    bool clockRuns = false;
+    for (const auto& objective : level.Objectives) {
+      EXPECT_FALSE(objective.Instruction.empty());
+      const engine::GameObject* marker = objective.ObjectiveMarker.get();
+      ASSERT_NE(marker, nullptr) << objective.Instruction;
+      const glm::vec3 to = marker->transform()->position();
+      if (marker->GetComponent<LevelTrigger>() != nullptr && to.y < 1.0f) {
+        EXPECT_FALSE(game::city::OnRiver(to.x, to.z)) << objective.Instruction;
+        for (const game::city::Building& b : game::city::Buildings()) {
+          EXPECT_FALSE(std::abs(to.x - b.centre.x) < 0.5f * b.size.x && std::abs(to.z - b.centre.z) < 0.5f * b.size.y)
+              << objective.Instruction << " stands inside a building";
+        }
+      }
+      if (marker->GetComponent<LevelTrigger>() == nullptr && marker->GetComponent<ObjectiveManager>() == nullptr) {
+        continue;  // the tutorial: no point, and the clock waits for the first one
+      }
+      if (clockRuns) needed += SecondsFor(at, to, marker);
+      clockRuns = true;
+      at = to;
+    }
+    const float limit = static_cast<float>(level.TimeLimitSeconds());
+    EXPECT_LT(needed, 0.8f * limit) << "needs " << needed << " s of " << limit;
+  }
+  EXPECT_EQ(built.survival.TimeLimitSeconds(), 60);
+  EXPECT_EQ(built.survival.Objectives.size(), 1u);
 }
 
 }  // namespace
