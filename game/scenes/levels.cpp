@@ -268,7 +268,7 @@ GameObject* Tutorial(const LevelSite& site) {
     FG::GameTutorial::Tutorial entry;
     entry.Instruction = tip->gameObject();
     entry.TargetObject = site.tutorialTargets[i];
-    tutorial->Instructions.push_back(std::move(entry));
+    tutorial->Instructions.push_back(entry);
   }
   tutorial->SpecifyIndex();
   holder->AddComponent<OnPlay>()->action = [tutorialRef = engine::Ref<GameObject>(tutorialObject)] {
