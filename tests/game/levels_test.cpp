@@ -275,6 +275,31 @@ TEST_F(LevelsTest, SurvivalIsOutlastedHighAboveTheAttackers) {
   EXPECT_GT(engine::GameObject::Find("Waves")->GetComponent<EnemyWaves>()->spawned(), 3);
 }
 
+TEST_F(LevelsTest, ASaveNamingNoSuchHeroOrLevelStillPlays) {
+  Open(42, 7);  // edited by hand, or left by a later version of the game
+  EXPECT_TRUE(LogHas("Player->7 has not been assigned in the inspector !"));
+  // No hero to hand over: the controls stay faded out and dead, the level's own HUD still works.
+  ASSERT_EQ(Run("expect-state level.currentLevel 10\nexpect-state level.hero null\nclick HideLevelBrief\n"
+                "click PauseGame\nclick PauseScreen/ResumeGame\nwait 1\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(Run("click HookUI"), 1);
+}
+
+TEST_F(LevelsTest, SurvivalTakesHugeFramesAndAStoppedClock) {
+  Open(1, 1, FG::GameMode::SurvivalMode);
+  ASSERT_EQ(Run("click HideLevelBrief\n"), 0) << err_.str();
+  engine::Time::timeScale = 0.0f;
+  Step(30);
+  EXPECT_EQ(engine::GameObject::Find("Waves")->GetComponent<EnemyWaves>()->spawned(), 0)
+      << "nothing comes while time stands";
+  engine::Time::timeScale = 1.0f;
+  Step(5, 30.0f);  // a machine that stalled: each frame half a minute
+  const int spawned = engine::GameObject::Find("Waves")->GetComponent<EnemyWaves>()->spawned();
+  EXPECT_GE(spawned, 1);
+  EXPECT_LE(spawned, 5) << "at most one arrival a frame";
+}
+
 TEST_F(LevelsTest, SurvivalIsLostByAHeroWhoStandsStill) {
   Open(1, 1, FG::GameMode::SurvivalMode);
   ASSERT_EQ(Run("click HideLevelBrief\nwait 60\nexpect-state gameManager.CurrentGameState GameLoose\nwait 6\nstate\n"),
