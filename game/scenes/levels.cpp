@@ -396,7 +396,7 @@ LevelData RooftopCourier() {
                  "street, then come down into the park.",
                  start, 180.0f);
   b.OnRoof("Deliver to the roof east of the park", TallestHookableOf(4, 5), Arrival::ByAir);
-  b.OnRoof("Deliver to the roof across the river", TallestHookableOf(4, 3), Arrival::ByAir);
+  b.OnRoof("Deliver to the roof across the river", TallestHookableOf(3, 3), Arrival::ByAir);
   b.OnFoot("Come down into the park", BlockCentre(3, 4), 24.0f);
   b.Clock(3, 0);
   b.Rewards(CoinsByTimeLeft({{0, 40, 40}, {41, 75, 70}, {76, 100, 100}}));

@@ -355,6 +355,15 @@ TEST_F(LevelLayoutTest, EveryPointStandsInTheOpenAndEveryClockLeavesTimeToSpare)
               << objective.Instruction << " stands inside a building";
         }
       }
+      if (marker->GetComponent<LevelTrigger>() != nullptr && to.y > 1.0f) {
+        // A roof: hero 1, who cannot fly, hooks up to it from the street.
+        const auto roof = std::find_if(
+            game::city::Buildings().begin(), game::city::Buildings().end(), [&to](const game::city::Building& b) {
+              return std::abs(b.centre.x - to.x) < 0.1f && std::abs(b.centre.z - to.z) < 0.1f;
+            });
+        ASSERT_NE(roof, game::city::Buildings().end()) << objective.Instruction;
+        EXPECT_TRUE(game::levels::FindHookSpot(*roof, nullptr).has_value()) << objective.Instruction;
+      }
       if (marker->GetComponent<LevelTrigger>() == nullptr && marker->GetComponent<ObjectiveManager>() == nullptr) {
         continue;  // the tutorial: no point, and the clock waits for the first one
       }
