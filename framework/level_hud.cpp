@@ -85,7 +85,15 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
   C::GamePlayUI& ui = gc->Interface;
 
   const LevelHudLayout& at = options.layout;
-  Transform* bar = engine::ui_builder::Element("HUDBar", root, at.bar.from, at.bar.to)->transform();
+  Transform* bar = nullptr;
+  if (options.style.barBackdrop.a > 0.0f) {
+    engine::Image* backdrop =
+        engine::ui_builder::Box("HUDBar", root, at.bar.from, at.bar.to, options.style.barBackdrop);
+    backdrop->raycastTarget = false;
+    bar = backdrop->transform();
+  } else {
+    bar = engine::ui_builder::Element("HUDBar", root, at.bar.from, at.bar.to)->transform();
+  }
   b.Button(&C::PauseGame, "PauseGame", "II", bar, at.pause.from, at.pause.to);
   gc->CoinsText = b.Label("CoinsText", bar, at.coins.from, at.coins.to, "0", true);
 

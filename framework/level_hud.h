@@ -34,7 +34,8 @@ struct LevelHudStyle {
   glm::vec4 accent{1.0f, 1.0f, 1.0f, 1.0f};  // titles, the coin balance and the rewards
   int textSize = 22;
   int titleSize = 22;
-  int sortingOrder = 0;  // above the gameplay controls when higher
+  int sortingOrder = 0;         // above the gameplay controls when higher
+  glm::vec4 barBackdrop{0.0f};  // behind the pause button and the coins; none when clear
 };
 
 // Where the always-shown pieces sit, as fractions of the canvas (the pause button and the coins of

@@ -59,6 +59,20 @@ class CoinCounter : public engine::Component {
   std::int64_t shown_ = -1;  // never a balance, so the first frame writes it
 };
 
+// Turns the on-foot camera to look the way the hero was placed facing, once the level starts: every
+// level faces its hero towards the first objective, and the player should see it.
+class CameraBehindHero : public engine::Component {
+ public:
+  engine::Ref<FG::FGL_GameController> controller;
+  engine::Ref<platform::action_controller::ActionCamera> camera;
+
+  void Start() override {
+    const FG::FGL_GameController* gc = controller.get();
+    const GameObject* hero = gc != nullptr ? gc->MainPlayer.get() : nullptr;
+    if (auto* rig = camera.get(); rig != nullptr && hero != nullptr) rig->SetYaw(hero->transform()->eulerAngles().y);
+  }
+};
+
 FG::FGL_GameController* BuildController(FG::GameMode mode) {
   GameObject* object = GameObject::Create("FGL_GameController");
   object->tag = "GameController";
@@ -163,15 +177,19 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
   hudOptions.style.accent = MS::kAccent;
   hudOptions.style.titleSize = 30;
   hudOptions.style.sortingOrder = 1;
+  hudOptions.style.barBackdrop = MS::kPanel;
   // Around the gameplay HUD: the health bar holds the top left and the minimap the top right, so the
   // pause button and the coins sit under the bar, and the clock and the objective in the middle.
-  hudOptions.layout.bar = {{0.02f, 0.82f}, {0.32f, 0.91f}};
-  hudOptions.layout.pause = {{0.0f, 0.0f}, {0.22f, 1.0f}};
-  hudOptions.layout.coins = {{0.27f, 0.0f}, {0.8f, 1.0f}};
+  hudOptions.layout.bar = {{0.02f, 0.82f}, {0.2f, 0.91f}};
+  hudOptions.layout.pause = {{0.04f, 0.1f}, {0.4f, 0.9f}};
+  hudOptions.layout.coins = {{0.45f, 0.0f}, {0.96f, 1.0f}};
   hudOptions.layout.timer = {{0.44f, 0.91f}, {0.56f, 0.99f}};
   hudOptions.layout.objective = {{0.3f, 0.83f}, {0.7f, 0.9f}};
   scene.levelHud = FG::BuildLevelHud(gc, hudOptions);
   scene.levelHud.root->AddComponent<CoinCounter>()->text = gc->CoinsText;
+  auto* behind = scene.levelHud.root->AddComponent<CameraBehindHero>();
+  behind->controller = gc;
+  behind->camera = scene.hud.manager->actionCamera;
   // The pause screen's settings: the game's own settings panel, as the menus show it.
   if (GameObject* settings = gc->Interface.SettingsScreen.get()) FG::BuildSettingsPanel(settings->transform());
 

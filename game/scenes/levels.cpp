@@ -391,11 +391,12 @@ LevelData StreetRace(const LevelSite& site) {
 
 LevelData RooftopCourier() {
   const vec3 start = StartPoint();
+  const Building& first = TallestHookableOf(4, 5);
   LevelBuilder b("Level 7", "Rooftop Courier",
                  "The mayor's letters must go over the rooftops. Fly them up if you can, or hook your way from the "
                  "street, then come down into the park.",
-                 start, 180.0f);
-  b.OnRoof("Deliver to the roof east of the park", TallestHookableOf(4, 5), Arrival::ByAir);
+                 start, YawTowards(start, first.centre));
+  b.OnRoof("Deliver to the roof east of the park", first, Arrival::ByAir);
   b.OnRoof("Deliver to the roof across the river", TallestHookableOf(3, 3), Arrival::ByAir);
   b.OnFoot("Come down into the park", BlockCentre(3, 4), 24.0f);
   b.Clock(3, 0);
@@ -449,8 +450,8 @@ LevelData FinalShowdown() {
       "Level 10", "Final Showdown",
       "The gang boss is hiding in the north-west park. Drive there, beat his gang, then climb to the lookout "
       "roof and show the city it is safe.",
-      start, 90.0f);
-  b.CarBeside("Hero Car", start, 90.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
+      start, 180.0f);
+  b.CarBeside("Hero Car", start, 180.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
   b.ByCar("Drive to the hideout north-west", Crossing(2, 2));
   using K = gameplay_prefabs::EnemyKind;
   b.Defeat("Beat the boss and his gang", {{K::Melee, hideout + vec3(12.0f, 0.0f, 12.0f)},
