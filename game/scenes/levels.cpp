@@ -51,6 +51,9 @@ enum class Arrival { OnFoot, ByCar, ByAir };
 // A spot at the corner of a crossing, off the lanes.
 vec3 Corner(int kx, int kz, float dx, float dz) { return Crossing(kx, kz) + vec3(dx, 0.0f, dz); }
 
+// Half way along the street at line `kx` (along Z) between the crossings with lines `kz0` and `kz1`.
+vec3 QuietStreet(int kx, int kz0, int kz1) { return 0.5f * (Crossing(kx, kz0) + Crossing(kx, kz1)); }
+
 float YawTowards(const vec3& from, const vec3& to) { return glm::degrees(std::atan2(to.x - from.x, to.z - from.z)); }
 
 Transform* Point(const std::string& name, Transform* parent, const vec3& position, float yaw) {
@@ -338,12 +341,14 @@ LevelData Crossfire() {
 LevelData Getaway() {
   const vec3 start = StartPoint();
   LevelBuilder b("Level 5", "Getaway",
-                 "The bank robbers fled north over the river. Take the car by the park, cross the bridge and cut "
-                 "them off at the harbour gate.",
-                 start, 90.0f);
-  b.CarBeside("Hero Car", start, 90.0f, vec4(0.95f, 0.75f, 0.1f, 1.0f));
-  b.ByCar("Drive over the bridge to the north bank", Crossing(4, 3));
-  b.ByCar("Race to the harbour gate", Crossing(8, 3));
+                 "The bank robbers fled north over the river. Take the car beside you, cross the bridge and cut "
+                 "them off at the docks east of it.",
+                 start, 180.0f);
+  b.CarBeside("Hero Car", start, 180.0f, vec4(0.95f, 0.75f, 0.1f, 1.0f));
+  // Both points lie on quiet stretches of street: the traffic's loops never pass them, so no
+  // passing car sets off the prompt to get a vehicle.
+  b.ByCar("Drive over the bridge to the north bank", QuietStreet(5, 3, 4));
+  b.ByCar("Race to the docks by the river", QuietStreet(7, 3, 4));
   b.Clock(1, 30);
   b.Rewards(CoinsByTimeLeft({{0, 30, 30}, {31, 60, 60}, {61, 100, 90}}));
   return b.Done();
@@ -452,7 +457,7 @@ LevelData FinalShowdown() {
       "roof and show the city it is safe.",
       start, 180.0f);
   b.CarBeside("Hero Car", start, 180.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
-  b.ByCar("Drive to the hideout north-west", Crossing(2, 2));
+  b.ByCar("Drive to the hideout's gate north-west", QuietStreet(2, 1, 2));
   using K = gameplay_prefabs::EnemyKind;
   b.Defeat("Beat the boss and his gang", {{K::Melee, hideout + vec3(12.0f, 0.0f, 12.0f)},
                                           {K::Melee, hideout + vec3(-12.0f, 0.0f, 12.0f)},
