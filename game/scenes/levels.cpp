@@ -301,7 +301,7 @@ LevelData OnPatrol() {
                  "runs out.",
                  start, 90.0f);
   b.OnFoot("Run to the corner of the park", Corner(4, 5, -6.5f, 6.5f));
-  b.OnFoot("Check the next corner south", Corner(4, 6, -6.5f, -6.5f));
+  b.OnFoot("Check the next corner north", Corner(4, 6, -6.5f, -6.5f));
   b.OnFoot("Finish the round at the west corner", Corner(3, 6, 6.5f, -6.5f));
   b.Clock(2, 0);
   b.Rewards(CoinsByTimeLeft({{0, 40, 20}, {41, 75, 40}, {76, 100, 60}}));
@@ -341,13 +341,13 @@ LevelData Crossfire() {
 LevelData Getaway() {
   const vec3 start = StartPoint();
   LevelBuilder b("Level 5", "Getaway",
-                 "The bank robbers fled north over the river. Take the car beside you, cross the bridge and cut "
+                 "The bank robbers fled south over the river. Take the car beside you, cross the bridge and cut "
                  "them off at the docks east of it.",
                  start, 180.0f);
   b.CarBeside("Hero Car", start, 180.0f, vec4(0.95f, 0.75f, 0.1f, 1.0f));
   // Both points lie on quiet stretches of street: the traffic's loops never pass them, so no
   // passing car sets off the prompt to get a vehicle.
-  b.ByCar("Drive over the bridge to the north bank", QuietStreet(5, 3, 4));
+  b.ByCar("Drive over the bridge to the south bank", QuietStreet(5, 3, 4));
   b.ByCar("Race to the docks by the river", QuietStreet(7, 3, 4));
   b.Clock(1, 30);
   b.Rewards(CoinsByTimeLeft({{0, 30, 30}, {31, 60, 60}, {61, 100, 90}}));
@@ -401,7 +401,7 @@ LevelData RooftopCourier() {
                  "The mayor's letters must go over the rooftops. Fly them up if you can, or hook your way from the "
                  "street, then come down into the park.",
                  start, YawTowards(start, first.centre));
-  b.OnRoof("Deliver to the roof east of the park", first, Arrival::ByAir);
+  b.OnRoof("Deliver to the roof north-east of the park", first, Arrival::ByAir);
   b.OnRoof("Deliver to the roof across the river", TallestHookableOf(3, 3), Arrival::ByAir);
   b.OnFoot("Come down into the park", BlockCentre(3, 4), 24.0f);
   b.Clock(3, 0);
@@ -442,7 +442,7 @@ LevelData HotZone() {
   b.Deadly("Live Wire 2", vec3(x + 4.0f, 0.0f, z + 52.0f), vec3(8.0f, 1.0f, 3.0f), kReasonLiveWire);
   b.OnFoot("Get through to the crossing", Corner(4, 5, 0.0f, 0.0f), 8.0f);
   b.OnFoot("Reach the east crossing", Corner(5, 5, 0.0f, 0.0f), 8.0f);
-  b.OnFoot("Get to the substation south", Corner(5, 6, 0.0f, 0.0f), 8.0f);
+  b.OnFoot("Get to the substation north", Corner(5, 6, 0.0f, 0.0f), 8.0f);
   b.Clock(1, 30);
   b.Rewards(CoinsByTimeLeft({{0, 30, 40}, {31, 60, 80}, {61, 100, 120}}));
   return b.Done();
@@ -453,11 +453,11 @@ LevelData FinalShowdown() {
   const vec3 hideout = BlockCentre(1, 1);
   LevelBuilder b(
       "Level 10", "Final Showdown",
-      "The gang boss is hiding in the north-west park. Drive there, beat his gang, then climb to the lookout "
+      "The gang boss is hiding in the south-west park. Drive there, beat his gang, then climb to the lookout "
       "roof and show the city it is safe.",
       start, 180.0f);
   b.CarBeside("Hero Car", start, 180.0f, vec4(0.85f, 0.1f, 0.6f, 1.0f));
-  b.ByCar("Drive to the hideout's gate north-west", QuietStreet(2, 1, 2));
+  b.ByCar("Drive to the hideout's gate south-west", QuietStreet(2, 1, 2));
   using K = gameplay_prefabs::EnemyKind;
   b.Defeat("Beat the boss and his gang", {{K::Melee, hideout + vec3(12.0f, 0.0f, 12.0f)},
                                           {K::Melee, hideout + vec3(-12.0f, 0.0f, 12.0f)},
