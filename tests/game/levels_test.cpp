@@ -13,6 +13,7 @@
 #include "engine/transform.h"
 #include "framework/save_data.h"
 #include "game/scenes/city_layout.h"
+#include "game/scenes/city_traffic.h"
 #include "game/scenes/levels.h"
 #include "game/scenes/levels_behaviours.h"
 #include "gameplay/character_health.h"
@@ -326,6 +327,21 @@ float SecondsFor(const glm::vec3& from, const glm::vec3& to, const engine::GameO
   return streets / 6.8f + climb;
 }
 
+// How near the city's traffic comes to `p`, along the lanes of every loop.
+float DistanceToTraffic(const glm::vec3& p) {
+  float nearest = 1e9f;
+  for (const game::city::TrafficLoop& loop : game::city::TrafficLoops()) {
+    const std::vector<glm::vec3> lane = game::city::LaneWaypoints(loop);
+    for (std::size_t i = 0; i < lane.size(); ++i) {
+      const glm::vec2 a(lane[i].x, lane[i].z), b(lane[(i + 1) % lane.size()].x, lane[(i + 1) % lane.size()].z);
+      const glm::vec2 q(p.x, p.z);
+      const float t = glm::clamp(glm::dot(q - a, b - a) / std::max(1e-6f, glm::dot(b - a, b - a)), 0.0f, 1.0f);
+      nearest = std::min(nearest, glm::distance(q, a + t * (b - a)));
+    }
+  }
+  return nearest;
+}
+
 class LevelLayoutTest : public testing_support::EngineTest {};
 
 TEST_F(LevelLayoutTest, EveryPointStandsInTheOpenAndEveryClockLeavesTimeToSpare) {
@@ -354,6 +370,11 @@ TEST_F(LevelLayoutTest, EveryPointStandsInTheOpenAndEveryClockLeavesTimeToSpare)
           EXPECT_FALSE(std::abs(to.x - b.centre.x) < 0.5f * b.size.x && std::abs(to.z - b.centre.z) < 0.5f * b.size.y)
               << objective.Instruction << " stands inside a building";
         }
+      }
+      if (const LevelTrigger* trigger = marker->GetComponent<LevelTrigger>();
+          trigger != nullptr && (trigger->isVechicalMission || trigger->isflyMission)) {
+        // Anything but the hero's own arrival sets off a prompt here: no traffic may drive through.
+        EXPECT_GT(DistanceToTraffic(to), 10.0f) << objective.Instruction;
       }
       if (marker->GetComponent<LevelTrigger>() != nullptr && to.y > 1.0f) {
         // A roof: hero 1, who cannot fly, hooks up to it from the street.
