@@ -74,8 +74,16 @@ TEST_F(LevelsTest, TrainingDayTeachesTheHudThenAWalkInTheParkWinsIt) {
   EXPECT_TRUE(HasPanel(LastState(), "TutorialPanel")) << LastState()["panels"].dump();
   // Seven tips, each acknowledged; the highlighted control sits on the overlay meanwhile.
   for (int tip = 1; tip <= 7; ++tip) {
+    if (tip == 3) {
+      // The punch tip: the button itself sits on the overlay, above the dimming, and still punches.
+      EXPECT_NE(game::automation::ScriptRunner::Resolve("TutorialPanel/PunchBtn"), nullptr);
+      EXPECT_EQ(game::automation::ScriptRunner::Resolve("ActionControlsPanel/PunchBtn"), nullptr);
+      ASSERT_EQ(Run("click TutorialPanel/PunchBtn\n"), 0) << err_.str();
+    }
     ASSERT_EQ(Run("click GotIt\nwait 1\n"), 0) << "tip " << tip << ": " << err_.str();
   }
+  EXPECT_NE(game::automation::ScriptRunner::Resolve("ActionControlsPanel/PunchBtn"), nullptr) << "put back";
+  EXPECT_EQ(Run("click GotIt"), 1) << "no tip left";
   ASSERT_EQ(Run("expect-state level.CompletedObjectives 1\n"
                 "teleport hero objective\nframes 3\n"
                 "expect-state level.decided true\n"
