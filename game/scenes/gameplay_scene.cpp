@@ -73,6 +73,23 @@ class CameraBehindHero : public engine::Component {
   }
 };
 
+// The hook's sight: a cross at the middle of the screen while the hook panel is open, green while the
+// active hero's hook has a hookable surface in its aim, so the player knows when firing will pull.
+class HookSight : public engine::Component {
+ public:
+  engine::Ref<FG::FGL_GameController> controller;
+  engine::Ref<engine::Text> mark;
+
+  void Update() override {
+    engine::Text* cross = mark.get();
+    if (cross == nullptr) return;
+    const FG::FGL_GameController* gc = controller.get();
+    const GameObject* hero = gc != nullptr ? gc->MainPlayer.get() : nullptr;
+    const Graggling* hook = hero != nullptr ? hero->GetComponent<Graggling>() : nullptr;
+    cross->color = hook != nullptr && hook->AimObj ? vec4(0.3f, 1.0f, 0.35f, 1.0f) : vec4(1.0f, 1.0f, 1.0f, 0.8f);
+  }
+};
+
 FG::FGL_GameController* BuildController(FG::GameMode mode) {
   GameObject* object = GameObject::Create("FGL_GameController");
   object->tag = "GameController";
@@ -126,6 +143,14 @@ engine::CanvasGroup* CompleteHud(const gameplay_prefabs::Hud& hud, FG::FGL_GameC
           if (auto* hook = hero != nullptr ? hero->GetComponent<Graggling>() : nullptr) hook->HookBtn();
         },
         hookUi);
+    // At the middle of the screen, though it belongs to the panel (which covers x 0.3 to 0.5 and y
+    // 0.02 to 0.2 of it), so it shows and hides with the panel.
+    engine::Text* cross =
+        engine::ui_builder::Label("HookSight", hookUi->transform(), glm::vec2(0.75f, 2.5f), glm::vec2(1.25f, 2.83f), 40,
+                                  engine::TextAnchor::MiddleCenter, vec4(1.0f), "+");
+    auto* sight = hookUi->AddComponent<HookSight>();
+    sight->controller = gc;
+    sight->mark = cross;
   }
   if (auto* camera = hud.manager->actionCamera.get()) camera->minPitch = -(levels::kSteepestAim + 5.0f);
   return controls;

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/transform.h"
+#include "engine/ui/text.h"
 #include "framework/save_data.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/city_traffic.h"
@@ -215,6 +216,10 @@ TEST_F(LevelsTest, TheClimbIsWonByHookingUpTheTower) {
   Step();
   platform::ControlInput::State().look.y = 0.0f;
   StepSeconds(0.5f);
+  // The sight at the middle of the screen turns green: the hook has the wall in its aim.
+  engine::GameObject* sight = game::automation::ScriptRunner::Resolve("HookUi/HookSight");
+  ASSERT_NE(sight, nullptr);
+  EXPECT_LT(sight->GetComponent<engine::Text>()->color.r, 0.5f);
   ASSERT_EQ(Run("click HookUi/HookBtn\n"), 0) << err_.str();
   float highest = 0.0f;
   for (int i = 0; i < 6 * 60 && !Controller()->IsLevelDecided(); ++i) {
