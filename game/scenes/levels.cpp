@@ -474,7 +474,7 @@ LevelData SurvivalLevel() {
   const vec3 park = BlockCentre(3, 4);
   LevelBuilder b(
       "Survival", "Survival",
-      "Night falls on Skyline City and the gangs are coming for the park. Hold out until the clock runs out.", park,
+      "The gangs of Skyline City are coming for the park, wave after wave. Hold out until the clock runs out.", park,
       0.0f);
   GameObject* waves = GameObject::Create("Waves", b.root());
   auto* arrivals = waves->AddComponent<EnemyWaves>();
