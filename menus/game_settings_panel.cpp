@@ -10,32 +10,30 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_builder.h"
 #include "menus/game_settings.h"
+#include "menus/theme.h"
 
 namespace LumoraInteractive::Forgeline {
 namespace {
 
 using glm::vec2;
-using glm::vec4;
 
 constexpr int kSettingsSortingOrder = 29000;
-const vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
-const vec4 kPanel{0.10f, 0.13f, 0.22f, 1.0f};
-const vec4 kTrack{0.25f, 0.28f, 0.38f, 1.0f};
-const vec4 kFill{0.35f, 0.75f, 1.0f, 1.0f};
-const vec4 kSave{0.16f, 0.55f, 0.25f, 1.0f};
-const vec4 kDiscard{0.45f, 0.45f, 0.5f, 1.0f};
 
-// A horizontal 0–1 slider: the track takes the pointer, the fill and handle follow the value.
-engine::Slider* VolumeSlider(const char* name, engine::Transform* parent, vec2 from, vec2 to) {
-  engine::Image* track = engine::ui_builder::Box(name, parent, from, to, kTrack);
-  engine::Image* fill = engine::ui_builder::Box("Fill", track->transform(), vec2(0.0f), vec2(1.0f), kFill);
+// A horizontal 0–1 slider: the track takes the pointer (and the focus), the fill and knob follow the
+// value.
+engine::Slider* VolumeSlider(const char* name, engine::Transform* parent, const Theme::Layout& at) {
+  engine::Image* track = engine::ui_builder::Box(name, parent, at.landscape.from, at.landscape.to, Theme::kTrack);
+  if (at.portrait) Theme::Put(track->gameObject(), at);
+  engine::Image* fill = engine::ui_builder::Box("Fill", track->transform(), vec2(0.0f), vec2(1.0f), Theme::kPrimary);
   fill->raycastTarget = false;
   engine::Image* handle =
-      engine::ui_builder::Box("Handle", track->transform(), vec2(0.97f, -0.2f), vec2(1.0f, 1.2f), vec4(1.0f));
+      engine::ui_builder::Box("Handle", track->transform(), vec2(0.97f, -0.35f), vec2(1.0f, 1.35f), Theme::kInk);
   handle->raycastTarget = false;
   auto* slider = track->gameObject()->AddComponent<engine::Slider>();
   slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
   slider->handleRect = static_cast<engine::RectTransform*>(handle->transform());
+  slider->colors.focusOutline = Theme::kFocus;
+  slider->colors.focusOutlineWidth = 4.0f;
   return slider;
 }
 
@@ -43,26 +41,28 @@ engine::GameObject* BuildPanelTree(engine::Transform* parent) {
   engine::GameObject* root = engine::ui_builder::Element("SettingsPanel", parent, vec2(0.0f), vec2(1.0f));
   if (parent == nullptr) root->AddComponent<engine::Canvas>()->sortingOrder = kSettingsSortingOrder;
   auto* settings = root->AddComponent<FGL_GameSettings>();
-  engine::Image* backdrop = engine::ui_builder::Box("Backdrop", root->transform(), vec2(0.0f), vec2(1.0f), kBackdrop);
-  engine::Transform* panel =
-      engine::ui_builder::Box("Panel", backdrop->transform(), vec2(0.25f, 0.2f), vec2(0.75f, 0.8f), kPanel)
-          ->transform();
-  engine::ui_builder::Label("Title", panel, vec2(0.05f, 0.82f), vec2(0.95f, 0.96f), 30,
-                            engine::TextAnchor::MiddleCenter, vec4(1.0f), "Settings");
-  engine::ui_builder::Label("MusicCaption", panel, vec2(0.08f, 0.6f), vec2(0.35f, 0.72f), 22,
-                            engine::TextAnchor::MiddleLeft, vec4(1.0f), "Music");
-  engine::ui_builder::Label("SFXCaption", panel, vec2(0.08f, 0.4f), vec2(0.35f, 0.52f), 22,
-                            engine::TextAnchor::MiddleLeft, vec4(1.0f), "Sound Effects");
-  settings->MusicSlider = VolumeSlider("MusicSlider", panel, vec2(0.38f, 0.63f), vec2(0.92f, 0.69f));
-  settings->SFXSlider = VolumeSlider("SFXSlider", panel, vec2(0.38f, 0.43f), vec2(0.92f, 0.49f));
+  engine::Image* backdrop =
+      engine::ui_builder::Box("Backdrop", root->transform(), vec2(0.0f), vec2(1.0f), Theme::kScrim);
+  engine::Transform* panel = Theme::Panel("Panel", backdrop->transform(),
+                                          Theme::Layout({{0.25f, 0.2f}, {0.75f, 0.8f}}, {{0.05f, 0.3f}, {0.95f, 0.7f}}))
+                                 ->transform();
+  Theme::Caption("Title", panel, {vec2(0.05f, 0.8f), vec2(0.95f, 0.96f)}, "Settings", Theme::kHeadingSize,
+                 Theme::kAccent);
+  Theme::Caption("MusicCaption", panel, {vec2(0.07f, 0.58f), vec2(0.36f, 0.72f)}, "Music", Theme::kBodySize,
+                 Theme::kInk, engine::TextAnchor::MiddleLeft);
+  Theme::Caption("SFXCaption", panel, {vec2(0.07f, 0.38f), vec2(0.36f, 0.52f)}, "Sound Effects", Theme::kBodySize,
+                 Theme::kInk, engine::TextAnchor::MiddleLeft);
+  settings->MusicSlider = VolumeSlider("MusicSlider", panel, {vec2(0.4f, 0.62f), vec2(0.92f, 0.68f)});
+  settings->SFXSlider = VolumeSlider("SFXSlider", panel, {vec2(0.4f, 0.42f), vec2(0.92f, 0.48f)});
+  settings->MusicSlider->defaultFocus = true;
   settings->MusicSlider->onValueChanged.AddListener(settings, &FGL_GameSettings::SetMusicVolume);
   settings->SFXSlider->onValueChanged.AddListener(settings, &FGL_GameSettings::SetSFXVolume);
 
-  engine::Button* save = engine::ui_builder::TextButton("SaveSettings", panel, vec2(0.55f, 0.08f), vec2(0.9f, 0.22f),
-                                                        kSave, "Save", 22, vec4(1.0f));
+  engine::Button* save = Theme::Button("SaveSettings", "Save", panel, {vec2(0.53f, 0.08f), vec2(0.92f, 0.25f)}, nullptr,
+                                       {}, {Theme::Style::Success});
   save->onClick.AddListener(settings, &FGL_GameSettings::SaveSettings);
-  engine::Button* discard = engine::ui_builder::TextButton("DiscardSettings", panel, vec2(0.1f, 0.08f),
-                                                           vec2(0.45f, 0.22f), kDiscard, "Discard", 22, vec4(1.0f));
+  engine::Button* discard = Theme::Button("DiscardSettings", "Discard", panel, {vec2(0.08f, 0.08f), vec2(0.47f, 0.25f)},
+                                          nullptr, {}, {Theme::Style::Secondary, Theme::kButtonSize, true});
   discard->onClick.AddListener(settings, &FGL_GameSettings::DiscardSettings);
   return root;
 }

@@ -15,6 +15,7 @@
 #include "framework/persistent_instance.h"
 #include "framework/save_system.h"
 #include "menus/sfx_controller.h"
+#include "menus/theme.h"
 #include "platform/native/native_dialogs.h"
 #include "project/fgl_settings.h"
 
@@ -146,20 +147,18 @@ using glm::vec4;
 
 // Above the menus, below the native dialogues that ask for confirmation.
 constexpr int kStoreSortingOrder = 30000;
-const vec4 kBackdrop{0.02f, 0.03f, 0.08f, 0.85f};
-const vec4 kPanel{0.10f, 0.13f, 0.22f, 1.0f};
-const vec4 kItem{0.18f, 0.24f, 0.40f, 1.0f};
-const vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const vec4 kClose{0.55f, 0.18f, 0.18f, 1.0f};
 
+// A tile: the item's name over a coin, its price under it; the whole tile is the button.
 engine::Button* ItemButton(const VirtualItem& item, engine::Transform* parent, vec2 from, vec2 to) {
-  engine::Image* box = engine::ui_builder::Box(item.Identifier, parent, from, to, kItem);
-  engine::ui_builder::Box("Icon", box->transform(), vec2(0.2f, 0.38f), vec2(0.8f, 0.78f), kGold)->raycastTarget = false;
-  engine::ui_builder::Label("Name", box->transform(), vec2(0.05f, 0.8f), vec2(0.95f, 0.97f), 18,
-                            engine::TextAnchor::MiddleCenter, vec4(1.0f));
-  engine::ui_builder::Label("Price", box->transform(), vec2(0.05f, 0.05f), vec2(0.95f, 0.32f), 20,
-                            engine::TextAnchor::MiddleCenter, kGold);
-  return box->gameObject()->AddComponent<engine::Button>();
+  engine::Image* box = engine::ui_builder::Box(item.Identifier, parent, from, to, Theme::kSecondary);
+  Theme::Coin("Icon", box->transform(), {vec2(0.3f, 0.36f), vec2(0.7f, 0.74f)});
+  Theme::Caption("Name", box->transform(), {vec2(0.05f, 0.78f), vec2(0.95f, 0.97f)}, "", Theme::kBodySize - 2);
+  Theme::Caption("Price", box->transform(), {vec2(0.05f, 0.05f), vec2(0.95f, 0.32f)}, "", Theme::kButtonSize,
+                 Theme::kAccent);
+  auto* button = box->gameObject()->AddComponent<engine::Button>();
+  button->targetGraphic = box;
+  Theme::StyleStates(*button);
+  return button;
 }
 
 }  // namespace
@@ -180,33 +179,35 @@ engine::GameObject* BuildStoreTree(std::vector<VirtualItem> items) {
   root->AddComponent<engine::Canvas>()->sortingOrder = kStoreSortingOrder;
   auto* store = root->AddComponent<FGL_StoreManager>();
 
-  engine::Image* backdrop = engine::ui_builder::Box("StorePanel", root->transform(), vec2(0.0f), vec2(1.0f), kBackdrop);
-  store->StorePanel = backdrop->gameObject();
-  engine::Transform* panel =
-      engine::ui_builder::Box("Panel", backdrop->transform(), vec2(0.1f, 0.12f), vec2(0.9f, 0.88f), kPanel)
-          ->transform();
-  engine::ui_builder::Label("Title", panel, vec2(0.05f, 0.86f), vec2(0.6f, 0.97f), 30, engine::TextAnchor::MiddleLeft,
-                            vec4(1.0f), "Store");
-  engine::ui_builder::Label("CoinsCaption", panel, vec2(0.6f, 0.86f), vec2(0.8f, 0.97f), 22,
-                            engine::TextAnchor::MiddleRight, kGold, "Coins:");
-  store->Coins = engine::ui_builder::Label("Coins", panel, vec2(0.81f, 0.86f), vec2(0.95f, 0.97f), 24,
-                                           engine::TextAnchor::MiddleLeft, kGold, "0");
+  engine::GameObject* backdrop = Theme::Modal(
+      "StorePanel", root->transform(), Theme::Layout({{0.1f, 0.15f}, {0.9f, 0.88f}}, {{0.04f, 0.2f}, {0.96f, 0.8f}}));
+  store->StorePanel = backdrop;
+  engine::Transform* panel = backdrop->transform()->Find("Panel");
+  Theme::Caption("Title", panel, {vec2(0.05f, 0.86f), vec2(0.6f, 0.97f)}, "Store", Theme::kHeadingSize, Theme::kAccent,
+                 engine::TextAnchor::MiddleLeft);
+  Theme::Caption("CoinsCaption", panel, {vec2(0.55f, 0.86f), vec2(0.78f, 0.97f)}, "Coins:", Theme::kBodySize,
+                 Theme::kInkSoft, engine::TextAnchor::MiddleRight);
+  store->Coins = Theme::Caption("Coins", panel, {vec2(0.8f, 0.86f), vec2(0.95f, 0.97f)}, "0", Theme::kButtonSize,
+                                Theme::kAccent, engine::TextAnchor::MiddleLeft);
 
-  // Up to four items a row, rows top down.
-  constexpr std::size_t kPerRow = 4;
+  // Up to four items a row (two in portrait), rows top down.
+  const std::size_t kPerRow = Theme::Portrait() ? 2 : 4;
   const std::size_t rows = (items.size() + kPerRow - 1) / kPerRow;
   const float rowHeight = rows > 0 ? 0.62f / static_cast<float>(rows) : 0.0f;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const float col = static_cast<float>(i % kPerRow);
     const float row = static_cast<float>(i / kPerRow);
-    const vec2 from(0.05f + col * 0.225f, 0.82f - (row + 1.0f) * rowHeight + 0.01f);
-    const vec2 to(0.05f + (col + 1.0f) * 0.225f - 0.02f, 0.82f - row * rowHeight - 0.01f);
-    items[i].ItemButton = ItemButton(items[i], panel, from, to);
+    const float width = 0.9f / static_cast<float>(kPerRow);
+    const vec2 from(0.05f + col * width + 0.01f, 0.82f - (row + 1.0f) * rowHeight + 0.01f);
+    const vec2 to(0.05f + (col + 1.0f) * width - 0.01f, 0.82f - row * rowHeight - 0.01f);
+    engine::Button* tile = ItemButton(items[i], panel, from, to);
+    tile->defaultFocus = i == 0;
+    items[i].ItemButton = tile;
   }
   store->VirtualItems = std::move(items);
 
-  engine::Button* close = engine::ui_builder::TextButton("CloseStore", panel, vec2(0.38f, 0.04f), vec2(0.62f, 0.15f),
-                                                         kClose, "Close", 22, vec4(1.0f));
+  engine::Button* close = Theme::Button("CloseStore", "Close", panel, {vec2(0.36f, 0.04f), vec2(0.64f, 0.16f)}, nullptr,
+                                        {}, {Theme::Style::Danger, Theme::kButtonSize, true});
   close->onClick.AddListener(store, &FGL_StoreManager::CloseStore);
   return root;
 }

@@ -2,14 +2,59 @@
 
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 
 namespace engine {
+
+const char* ToString(SelectionState state) {
+  switch (state) {
+    case SelectionState::Normal:
+      return "Normal";
+    case SelectionState::Highlighted:
+      return "Highlighted";
+    case SelectionState::Pressed:
+      return "Pressed";
+    case SelectionState::Selected:
+      return "Selected";
+    case SelectionState::Disabled:
+      return "Disabled";
+  }
+  return "";
+}
+
+glm::vec4 ColorBlock::ColorFor(SelectionState state) const {
+  switch (state) {
+    case SelectionState::Normal:
+      return normalColor;
+    case SelectionState::Highlighted:
+      return highlightedColor;
+    case SelectionState::Pressed:
+      return pressedColor;
+    case SelectionState::Selected:
+      return selectedColor;
+    case SelectionState::Disabled:
+      return disabledColor;
+  }
+  return normalColor;
+}
 
 bool Selectable::IsInteractable() const { return interactable && EffectiveGroupState(*gameObject()).interactable; }
 
 bool Selectable::CanRespond() const { return IsAlive() && isActiveAndEnabled() && IsInteractable(); }
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Graphic* Selectable::TargetGraphic() const {
+  if (Graphic* g = targetGraphic.get()) return g;
+  return gameObject()->GetComponent<Graphic>();
+}
+
+void Selectable::Select() { UiService::Get().SetSelected(this); }
+
+bool Selectable::IsFocused() const { return UiService::Get().selected() == this; }
+
+SelectionState Selectable::currentSelectionState() const { return UiService::Get().StateOf(*this); }
 
 }  // namespace engine

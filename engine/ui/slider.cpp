@@ -66,6 +66,13 @@ void Slider::SetWholeNumbers(bool whole) {
   Set(value_, true);
 }
 
+bool Slider::OnNavigate(glm::vec2 direction) {
+  if (direction.x == 0.0f) return false;
+  const float step = wholeNumbers_ ? 1.0f : (maxValue_ - minValue_) * 0.1f;
+  SetValue(value_ + (direction.x > 0.0f ? step : -step));
+  return true;
+}
+
 void Slider::SetFromPointer(glm::vec2 canvasPixel) {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return;

@@ -38,6 +38,9 @@ class Slider : public Selectable {
  protected:
   void OnPointerDown(glm::vec2 canvasPixel) override { SetFromPointer(canvasPixel); }
   void OnPointerDrag(glm::vec2 canvasPixel) override { SetFromPointer(canvasPixel); }
+  // Left and right with the focus on it step the value by a tenth of the range (one, for whole
+  // numbers); up and down move the focus on.
+  bool OnNavigate(glm::vec2 direction) override;
 
  private:
   [[nodiscard]] float Clamped(float v) const;

@@ -14,6 +14,22 @@
 // Points are canvas pixels: origin at the lower-left, y up. A click is a press and a release on the
 // same control. Window pointer events are mapped into each canvas's own pixels (canvases of their own
 // size are stretched over the screen), and a RectMask2D's clip holds for input as for drawing.
+//
+// Keys and controllers. Once a frame, after the scripts' Update, the service reads the input service:
+// the arrow keys, the d-pad and the left stick move the focus (at once, then repeating while held)
+// to the nearest control in that direction on screen; Enter, Space and the controller's A submit the
+// focused control (a button clicks, a toggle flips); Escape, the phone's back key and the controller's
+// B click the screen's back button (Button::isBackButton). Only controls the player could click right
+// now take part: shown, interactable, with navigation on, and not covered (a pointer at the control's
+// centre would reach it), so a dialogue over a screen keeps the keys to itself.
+//
+// The focus is given, never guessed: nothing has it until a screen marks a control defaultFocus (or
+// calls Select) and the player presses a move or submit key. So in a scene without such a control the
+// keys stay the game's (the arrows walk, Space jumps). When the focused control goes (hidden, covered,
+// locked) the focus returns to the last control that had it and can still take it, else to the
+// topmost default; with neither it is dropped. The focus ring shows while the player steers by keys;
+// a pointer press hides it (the mouse or a finger has taken over) and the submit keys wait until a
+// move key shows it again.
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +48,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Selectable;
+enum class SelectionState : std::int32_t;
 
 enum class PointerPhase : std::int32_t { Down = 0, Move = 1, Up = 2 };
 const char* ToString(PointerPhase phase);
@@ -56,7 +73,30 @@ class UiService : public EngineService {
   // the draw list and pointer input do it too).
   void FollowScreen();
   void EarlyFrame() override { FollowScreen(); }
+  void Animate() override { ReadNavigationKeys(); }
 
+  // --- keyboard and controller focus ---
+  [[nodiscard]] Selectable* selected() const;
+  // Gives the focus to `s` (null drops it) and shows the ring.
+  void SetSelected(Selectable* s);
+  [[nodiscard]] bool focusVisible() const { return focusVisible_ && selected() != nullptr; }
+  // The controls the keys can reach now, in drawing order.
+  [[nodiscard]] std::vector<Selectable*> NavigationTargets();
+  // One move of the focus, `direction` a unit step (y up): first to the focused control itself (a
+  // slider's value), then to the nearest reachable control that way. With no focus (or a stale one)
+  // the focus only lands on its default. False when nothing changed.
+  bool Navigate(glm::vec2 direction);
+  // Submits the focused control; with no focus (or a stale one) it lands on the default instead.
+  bool Submit();
+  // Clicks the topmost reachable back button; false when there is none.
+  bool Back();
+  // What a control shows: disabled, pressed by the pointer or a submit, focused, under the mouse.
+  [[nodiscard]] SelectionState StateOf(const Selectable& s) const;
+
+ private:
+  [[nodiscard]] SelectionState StateOf(const Selectable& s, bool interactable) const;
+
+ public:
   // The object of the topmost graphic that would take the pointer at this point, or null.
   [[nodiscard]] GameObject* RaycastTopmost(glm::vec2 canvasPixel);
   [[nodiscard]] std::vector<Canvas*> RootCanvases();  // in drawing order
@@ -69,6 +109,11 @@ class UiService : public EngineService {
   struct Branch {
     GroupState groups;
     std::optional<Rect> clip;
+    glm::vec4 tint{1.0f};  // what disabled controls above do to the captions and icons below them
+    // The nearest control at or above, with the state its target graphic shows in.
+    const Selectable* control = nullptr;
+    const void* controlTarget = nullptr;
+    glm::vec4 controlTint{1.0f};
   };
   template <class Fn>
   void Walk(Fn&& visit);
@@ -79,10 +124,25 @@ class UiService : public EngineService {
   void Down(const PointIn& point);
   void Move(const PointIn& point);
   void Up(const PointIn& point);
+  void AddFocusRing(const Selectable& s, const UiDrawItem& like);
+  [[nodiscard]] bool Reachable(Selectable& s);
+  // Makes sure the focus sits on a reachable control, if any should have it; true when it does.
+  bool EnsureFocus();
+  [[nodiscard]] Selectable* DefaultFocus(const std::vector<Selectable*>& targets) const;
+  void ReadNavigationKeys();
+  void TrackHover();
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiDrawItem> drawList_;
   Ref<Selectable> pressed_;
+  Ref<Selectable> hovered_;
+  std::vector<Ref<Selectable>> focusHistory_;  // the focused control last
+  bool focusVisible_ = false;
+  Ref<Selectable> submitted_;  // shows pressed for a moment after a submit
+  double submittedUntil_ = 0.0;
+  glm::vec2 heldDirection_{0.0f};
+  double nextRepeat_ = 0.0;
+  std::optional<glm::vec2> lastMouse_;
 };
 
 }  // namespace engine

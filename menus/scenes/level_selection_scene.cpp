@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "menus/scenes/menu_scenes.h"
+#include "menus/theme.h"
 
 namespace LumoraInteractive::Forgeline::MenuScenes {
 
@@ -21,8 +22,10 @@ const std::vector<std::string>& DefaultLevelInfo() {
 }
 
 LevelSelectionScene BuildLevelSelectionScene() {
+  using glm::vec2;
+  using Theme::Layout;
   LevelSelectionScene scene;
-  engine::GameObject* root = Screen("LevelSelectionUI");
+  engine::GameObject* root = Theme::Screen("LevelSelectionUI");
   scene.root = root;
   engine::Transform* ui = root->transform();
   auto* selection = engine::GameObject::Create("FGL_LevelSelection")->AddComponent<FGL_LevelSelection>();
@@ -30,42 +33,61 @@ LevelSelectionScene BuildLevelSelectionScene() {
   selection->PreviousScene = Scenes::MainMenu;
   selection->NextScene = Scenes::PlayerSelection;
   selection->EnableLoadingScreen = false;  // the hero list is light; the loading screen comes before play
-  selection->HighlightOffset = 6.0f;
+  selection->HighlightOffset = 7.0f;
   selection->EnableDynamicLabels = true;
   selection->EnableLevelInfo = true;
   selection->LevelInfo = DefaultLevelInfo();
 
-  Caption("Title", ui, glm::vec2(0.2f, 0.86f), glm::vec2(0.8f, 0.97f), "Choose a Level", 40);
+  Theme::Title("Title", ui, Layout({{0.2f, 0.85f}, {0.8f, 0.96f}}, {{0.04f, 0.8f}, {0.76f, 0.88f}}), "Choose a Level",
+               Theme::kHeadingSize + 6);
 
+  // Everything stays above the banner strip along the bottom and clear of the house icon up right.
   // Two rows of five; the controller numbers the buttons in this order.
   engine::GameObject* panel =
-      engine::ui_builder::Element("LevelsPanel", ui, glm::vec2(0.1f, 0.38f), glm::vec2(0.9f, 0.84f));
+      Theme::Element("LevelsPanel", ui, Layout({{0.1f, 0.45f}, {0.9f, 0.84f}}, {{0.04f, 0.5f}, {0.96f, 0.76f}}));
   selection->LevelsPanel = panel;
   constexpr int kColumns = 5;
   constexpr int kLevels = 10;
   for (int i = 0; i < kLevels; ++i) {
-    const int row = i / kColumns;
-    const int column = i % kColumns;
-    const glm::vec2 from(0.2f * static_cast<float>(column) + 0.02f, row == 0 ? 0.54f : 0.04f);
-    const glm::vec2 to(0.2f * static_cast<float>(column + 1) - 0.02f, row == 0 ? 0.96f : 0.46f);
-    ActionButton("Level", "", panel->transform(), from, to, selection, {});
+    const float row = static_cast<float>(i / kColumns);
+    const float column = static_cast<float>(i % kColumns);
+    const vec2 from(0.2f * column + 0.025f, row == 0.0f ? 0.54f : 0.04f);
+    const vec2 to(0.2f * (column + 1.0f) - 0.025f, row == 0.0f ? 0.96f : 0.46f);
+    engine::Button* level = Theme::Button("Level", "", panel->transform(), {from, to}, selection, {},
+                                          {Theme::Style::Primary, Theme::kHeadingSize, false, i == 0});
+    Theme::LockMark(*level);
   }
 
-  // The frame stretches over whichever button it is moved into, overhanging it by HighlightOffset.
-  engine::Image* frame = engine::ui_builder::Box("HighlightState", ui, glm::vec2(0.0f), glm::vec2(1.0f), kAccent);
-  frame->raycastTarget = false;
-  frame->color.a = 0.45f;
-  selection->HighlightState = frame->gameObject();
+  // A gold frame that the controller moves into the chosen button, overhanging it by HighlightOffset.
+  engine::GameObject* frame = Theme::Element("HighlightState", ui, Layout::Fill());
+  constexpr float kEdge = 4.0f;
+  const struct {
+    const char* name;
+    vec2 from, to, offsetMin, offsetMax;
+  } edges[] = {
+      {"Bottom", vec2(0.0f), vec2(1.0f, 0.0f), vec2(0.0f), vec2(0.0f, kEdge)},
+      {"Top", vec2(0.0f, 1.0f), vec2(1.0f), vec2(0.0f, -kEdge), vec2(0.0f)},
+      {"Left", vec2(0.0f), vec2(0.0f, 1.0f), vec2(0.0f), vec2(kEdge, 0.0f)},
+      {"Right", vec2(1.0f, 0.0f), vec2(1.0f), vec2(-kEdge, 0.0f), vec2(0.0f)},
+  };
+  for (const auto& e : edges) {
+    engine::Image* edge = engine::ui_builder::Box(e.name, frame->transform(), e.from, e.to, Theme::kAccent);
+    edge->raycastTarget = false;
+    static_cast<engine::RectTransform*>(edge->transform())->SetOffsets(e.offsetMin, e.offsetMax);
+  }
+  selection->HighlightState = frame;
 
-  engine::GameObject* info = Panel("InfoPanel", ui, glm::vec2(0.1f, 0.16f), glm::vec2(0.9f, 0.34f));
+  engine::GameObject* info =
+      Theme::Panel("InfoPanel", ui, Layout({{0.1f, 0.17f}, {0.66f, 0.4f}}, {{0.04f, 0.29f}, {0.96f, 0.46f}}));
   selection->InfoPanel = info;
   selection->InfoText =
-      Caption("InfoText", info->transform(), glm::vec2(0.03f, 0.05f), glm::vec2(0.97f, 0.95f), "", 20);
+      Theme::Caption("InfoText", info->transform(), {vec2(0.04f, 0.08f), vec2(0.96f, 0.92f)}, "", Theme::kBodySize + 1);
 
-  ActionButton("BackButton", "Back", ui, glm::vec2(0.03f, 0.03f), glm::vec2(0.2f, 0.12f), selection,
-               [selection] { selection->BackButton(); });
-  ActionButton("NextButton", "Play", ui, glm::vec2(0.8f, 0.03f), glm::vec2(0.97f, 0.12f), selection,
-               [selection] { selection->NextButton(); });
+  Theme::Button("BackButton", "Back", ui, Layout({{0.03f, 0.87f}, {0.16f, 0.95f}}, {{0.03f, 0.925f}, {0.25f, 0.97f}}),
+                selection, [selection] { selection->BackButton(); },
+                {Theme::Style::Secondary, Theme::kButtonSize, true});
+  Theme::Button("NextButton", "Play", ui, Layout({{0.7f, 0.2f}, {0.9f, 0.37f}}, {{0.2f, 0.15f}, {0.8f, 0.235f}}),
+                selection, [selection] { selection->NextButton(); }, {Theme::Style::Primary, 30});
   return scene;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/time.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "menus/scenes/menu_scenes.h"
+#include "menus/theme.h"
 
 namespace LumoraInteractive::Forgeline::MenuScenes {
 namespace {
@@ -17,8 +19,10 @@ class SpinningIcon : public engine::Component {
 }  // namespace
 
 LoadingScene BuildLoadingScene() {
+  using glm::vec2;
+  using Theme::Layout;
   LoadingScene scene;
-  engine::GameObject* root = Screen("LoadingScreenUI");
+  engine::GameObject* root = Theme::Screen("LoadingScreenUI");
   scene.root = root;
   engine::Transform* ui = root->transform();
   auto* loading = engine::GameObject::Create("FGL_LoadingScreen")->AddComponent<FGL_LoadingScreen>();
@@ -26,16 +30,23 @@ LoadingScene BuildLoadingScene() {
   loading->DelayTime = 1.0f;
   loading->LoadingType = FGL_LoadingScreen::LoadingTypes::Bar;
 
-  Caption("Title", ui, glm::vec2(0.2f, 0.55f), glm::vec2(0.8f, 0.7f), "Loading...", 40);
-  Caption("Tip", ui, glm::vec2(0.1f, 0.4f), glm::vec2(0.9f, 0.5f),
-          "Tip: the more time is left on the clock, the more coins a level pays.", 20);
+  // The house native ad takes the middle of the screen while this one shows and the menus' banner
+  // may still hold the bottom strip, so the words and the bar sit above the ad, the tip beside it.
+  Theme::Title("Title", ui, Layout({{0.25f, 0.9f}, {0.75f, 0.98f}}, {{0.05f, 0.84f}, {0.95f, 0.9f}}), "Loading...",
+               Theme::kHeadingSize + 4, Theme::kInk);
+  Theme::Caption("Tip", ui, Layout({{0.01f, 0.3f}, {0.19f, 0.7f}}, {{0.05f, 0.71f}, {0.95f, 0.77f}}),
+                 "Tip: the more time is left on the clock, the more coins a level pays.", Theme::kBodySize,
+                 Theme::kInkSoft);
 
-  engine::Image* fill = FillBar("LoadingBar", ui, glm::vec2(0.2f, 0.2f), glm::vec2(0.8f, 0.26f));
+  engine::Image* fill =
+      Theme::FillBar("LoadingBar", ui, Layout({{0.25f, 0.865f}, {0.75f, 0.89f}}, {{0.1f, 0.785f}, {0.9f, 0.8f}}));
   loading->LoadingBar = fill->transform()->parent()->gameObject();
   loading->LoadingBarFill = fill;
 
   engine::Image* icon =
-      engine::ui_builder::Box("LoadingIcon", ui, glm::vec2(0.47f, 0.15f), glm::vec2(0.53f, 0.3f), kAccent);
+      engine::ui_builder::Box("LoadingIcon", ui, vec2(0.5f, 0.87f), vec2(0.5f, 0.87f), Theme::kAccent);
+  Theme::Put(icon->gameObject(), Layout({{0.5f, 0.87f}, {0.5f, 0.87f}}, {{0.5f, 0.79f}, {0.5f, 0.79f}}));
+  static_cast<engine::RectTransform*>(icon->transform())->SetOffsets(vec2(-20.0f), vec2(20.0f));
   icon->raycastTarget = false;
   icon->gameObject()->AddComponent<SpinningIcon>();
   loading->LoadingIcon = icon->gameObject();

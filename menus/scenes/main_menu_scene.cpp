@@ -1,12 +1,18 @@
 #include "engine/resources.h"
 #include "menus/game_settings_panel.h"
 #include "menus/scenes/menu_scenes.h"
+#include "menus/theme.h"
 
 namespace LumoraInteractive::Forgeline::MenuScenes {
 
+using glm::vec2;
+using Theme::ButtonSpec;
+using Theme::Layout;
+using Theme::Style;
+
 MainMenuScene BuildMainMenuScene() {
   MainMenuScene scene;
-  engine::GameObject* root = Screen("MainMenuUI");
+  engine::GameObject* root = Theme::Screen("MainMenuUI");
   scene.root = root;
   engine::Transform* ui = root->transform();
   auto* menu = engine::GameObject::Create("FGL_MainMenu")->AddComponent<FGL_MainMenu>();
@@ -21,18 +27,34 @@ MainMenuScene BuildMainMenuScene() {
   const auto bind = [menu](void (C::*op)()) { return [menu, op] { (menu->*op)(); }; };
   const auto call = [](void (*op)()) { return [op] { op(); }; };
 
-  Caption("Title", ui, glm::vec2(0.2f, 0.78f), glm::vec2(0.8f, 0.95f), "Skyline Heroes", 56);
-  ActionButton("PlayLevelsMode", "Play", ui, glm::vec2(0.38f, 0.58f), glm::vec2(0.62f, 0.7f), menu,
-               bind(&C::PlayLevelsMode));
-  ActionButton("PlaySurvivalMode", "Survival", ui, glm::vec2(0.38f, 0.44f), glm::vec2(0.62f, 0.56f), menu,
-               bind(&C::PlaySurvivalMode));
-  ActionButton("OpenSettingsScreen", "Settings", ui, glm::vec2(0.38f, 0.3f), glm::vec2(0.62f, 0.42f), menu,
-               bind(&C::OpenSettingsScreen));
-  ActionButton("OpenExitScreen", "Exit", ui, glm::vec2(0.38f, 0.16f), glm::vec2(0.62f, 0.28f), menu,
-               bind(&C::OpenExitScreen));
+  Theme::Title("Title", ui, Layout({{0.2f, 0.76f}, {0.8f, 0.92f}}, {{0.04f, 0.69f}, {0.96f, 0.77f}}), "SKYLINE HEROES");
+  Theme::Caption("Tagline", ui, Layout({{0.2f, 0.69f}, {0.8f, 0.76f}}, {{0.04f, 0.645f}, {0.96f, 0.69f}}),
+                 "Fly. Fight. Race. Save the city.", Theme::kBodySize, Theme::kInkSoft);
 
-  // The side functions down the left, the maker's pages down the right, reset tucked in the top corner
-  // (the bottom edge belongs to the menu's banner ad, which would cover it).
+  // The four big choices down the middle, clear of the banner strip along the bottom.
+  struct Main {
+    const char* name;
+    const char* caption;
+    std::function<void()> click;
+    ButtonSpec spec;
+  };
+  const Main column[] = {
+      {"PlayLevelsMode", "Play", bind(&C::PlayLevelsMode), {Style::Primary, 30, false, true}},
+      {"PlaySurvivalMode", "Survival", bind(&C::PlaySurvivalMode), {Style::Accent, 28}},
+      {"OpenSettingsScreen", "Settings", bind(&C::OpenSettingsScreen), {Style::Secondary}},
+      {"OpenExitScreen", "Exit", bind(&C::OpenExitScreen), {Style::Secondary, Theme::kButtonSize, true}},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const float f = static_cast<float>(i);
+    const float wideTop = 0.64f - 0.115f * f;
+    const float tallTop = 0.625f - 0.085f * f;
+    Theme::Button(column[i].name, column[i].caption, ui,
+                  Layout({{0.37f, wideTop - 0.095f}, {0.63f, wideTop}}, {{0.2f, tallTop - 0.07f}, {0.8f, tallTop}}),
+                  menu, column[i].click, column[i].spec);
+  }
+
+  // The side functions: down the left and right edges in landscape, two rows under the column in
+  // portrait. The upper right corner stays free for the house icon.
   struct Side {
     const char* name;
     const char* caption;
@@ -45,30 +67,41 @@ MainMenuScene BuildMainMenuScene() {
   const Side right[] = {{"Facebook", "Facebook", call(&C::Facebook)},
                         {"Instagram", "Instagram", call(&C::Instagram)},
                         {"Youtube", "Youtube", call(&C::Youtube)}};
-  float top = 0.7f;
-  for (const Side& s : left) {
-    ActionButton(s.name, s.caption, ui, glm::vec2(0.03f, top - 0.1f), glm::vec2(0.2f, top), menu, s.click);
-    top -= 0.12f;
+  const ButtonSpec side{Style::Secondary, Theme::kBodySize};
+  for (int i = 0; i < 4; ++i) {
+    const float f = static_cast<float>(i);
+    const float top = 0.62f - 0.11f * f;
+    const float x = 0.03f + 0.24f * f;
+    Theme::Button(left[i].name, left[i].caption, ui,
+                  Layout({{0.03f, top - 0.085f}, {0.2f, top}}, {{x, 0.215f}, {x + 0.22f, 0.265f}}), menu, left[i].click,
+                  side);
   }
-  top = 0.7f;
-  for (const Side& s : right) {
-    ActionButton(s.name, s.caption, ui, glm::vec2(0.8f, top - 0.1f), glm::vec2(0.97f, top), menu, s.click);
-    top -= 0.12f;
+  for (int i = 0; i < 3; ++i) {
+    const float f = static_cast<float>(i);
+    const float top = 0.62f - 0.11f * f;
+    const float x = 0.03f + 0.325f * f;
+    Theme::Button(right[i].name, right[i].caption, ui,
+                  Layout({{0.8f, top - 0.085f}, {0.97f, top}}, {{x, 0.145f}, {x + 0.29f, 0.195f}}), menu,
+                  right[i].click, side);
   }
-  ActionButton("ResetGame", "Reset Progress", ui, glm::vec2(0.8f, 0.87f), glm::vec2(0.97f, 0.94f), menu,
-               call(&C::ResetGame), kDim);
+  Theme::Button("ResetGame", "Reset Progress", ui,
+                Layout({{0.03f, 0.89f}, {0.2f, 0.96f}}, {{0.03f, 0.93f}, {0.36f, 0.97f}}), menu, call(&C::ResetGame),
+                {Style::Danger, Theme::kSmallSize});
 
   RegisterSettingsPanelPrefab();
   engine::GameObject* settings = engine::Resources::Instantiate(kSettingsPanelPrefab, ui);
   menu->SettingsScreen = settings;
 
-  engine::GameObject* exit = Panel("ExitScreen", ui, glm::vec2(0.3f, 0.3f), glm::vec2(0.7f, 0.7f));
+  engine::GameObject* exit =
+      Theme::Modal("ExitScreen", ui, Layout({{0.3f, 0.3f}, {0.7f, 0.7f}}, {{0.08f, 0.36f}, {0.92f, 0.62f}}));
   menu->ExitScreen = exit;
-  Caption("Question", exit->transform(), glm::vec2(0.05f, 0.55f), glm::vec2(0.95f, 0.9f), "Leave the city for now?");
-  ActionButton("ExitGame", "Exit", exit->transform(), glm::vec2(0.08f, 0.1f), glm::vec2(0.46f, 0.35f), menu,
-               call(&C::ExitGame));
-  ActionButton("CloseExitScreen", "Stay", exit->transform(), glm::vec2(0.54f, 0.1f), glm::vec2(0.92f, 0.35f), menu,
-               bind(&C::CloseExitScreen));
+  engine::Transform* panel = exit->transform()->Find("Panel");
+  Theme::Caption("Question", panel, {vec2(0.05f, 0.5f), vec2(0.95f, 0.9f)}, "Leave the city for now?",
+                 Theme::kHeadingSize - 8);
+  Theme::Button("ExitGame", "Exit", panel, {vec2(0.07f, 0.12f), vec2(0.46f, 0.38f)}, menu, call(&C::ExitGame),
+                {Style::Danger});
+  Theme::Button("CloseExitScreen", "Stay", panel, {vec2(0.54f, 0.12f), vec2(0.93f, 0.38f)}, menu,
+                bind(&C::CloseExitScreen), {Style::Primary, Theme::kButtonSize, true, true});
   return scene;
 }
 

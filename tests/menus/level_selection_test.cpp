@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/rect_transform.h"
+#include "menus/theme.h"
 #include "tests/menus/scene_flow_fixture.h"
 
 namespace flow_testing {
@@ -165,7 +166,7 @@ TEST_F(LevelSelectionTest, ATenfoldPanelNumbersAndLocksEveryButton) {
     levels = BuildLevelSelectionScene();
     engine::Transform* panel = levels.controller->LevelsPanel->transform();
     for (int i = 0; i < 90; ++i) {
-      ActionButton("Level", "", panel, glm::vec2(0.0f), glm::vec2(0.1f), levels.controller.get(), {});
+      Theme::Button("Level", "", panel, {glm::vec2(0.0f), glm::vec2(0.1f)}, levels.controller.get(), {});
     }
   });
   OpenWith(true, 42, 100);
