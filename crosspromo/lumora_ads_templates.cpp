@@ -142,16 +142,19 @@ engine::GameObject* BuildVideo(bool portrait, engine::Transform* parent) {
   auto* video = root->AddComponent<engine::VideoPlayer>();
   video->playOnAwake = false;  // the view starts it once the file is set
   video->isLooping = true;
-  Box("Backdrop", root->transform(), vec2(0.0f), vec2(1.0f), vec4(0.0f, 0.0f, 0.0f, 1.0f));
-  const Rect panelAt = Pick(portrait, {{0.0f, 0.20f}, {1.0f, 0.80f}}, {{0.0f, 0.0f}, {1.0f, 1.0f}});
-  engine::Image* panel = Box("VideoPanel", root->transform(), panelAt.from, panelAt.to, vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  // The video has no close of its own, so it plays in a corner of the screen, never over the whole of
+  // it: the game's screens keep their buttons clear of that corner (low right in landscape, high left
+  // in portrait), as of the banner strip along the bottom.
+  const Rect panelAt = Pick(portrait, {{0.03f, 0.785f}, {0.47f, 0.915f}}, {{0.765f, 0.14f}, {0.99f, 0.44f}});
+  engine::Image* panel = Box("VideoPanel", root->transform(), panelAt.from, panelAt.to, kPanel);
   view->VideoObject = panel->gameObject();
   engine::Transform* p = panel->transform();
-  engine::Image* screen = Box("Screen", p, {0.0f, 0.12f}, {1.0f, 1.0f}, kWhite);
+  engine::Image* screen = Box("Screen", p, {0.02f, 0.24f}, {0.98f, 0.97f}, kWhite);
   screen->raycastTarget = false;
   view->Screen = screen;
-  view->AppName = Label("AppName", p, {{0.02f, 0.0f}, {0.65f, 0.12f}}, 22, TextAnchor::MiddleLeft);
-  Download(p, {{0.68f, 0.01f}, {0.98f, 0.11f}});
+  view->AppName = Label("AppName", p, {{0.04f, 0.02f}, {0.55f, 0.22f}}, 16, TextAnchor::MiddleLeft);
+  engine::ui_builder::TextButton("DownloadBtn", p, vec2(0.58f, 0.03f), vec2(0.98f, 0.21f), kDownload, "Download", 16,
+                                 kWhite);
   return root;
 }
 

@@ -29,10 +29,12 @@ engine::Slider* VolumeSlider(const char* name, engine::Transform* parent, const 
   engine::Image* handle =
       engine::ui_builder::Box("Handle", track->transform(), vec2(0.97f, -0.35f), vec2(1.0f, 1.35f), Theme::kInk);
   handle->raycastTarget = false;
+  // The slider moves the knob's anchors to the value; the offsets give it its width.
+  static_cast<engine::RectTransform*>(handle->transform())->SetOffsets(vec2(-8.0f, 0.0f), vec2(8.0f, 0.0f));
   auto* slider = track->gameObject()->AddComponent<engine::Slider>();
   slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
   slider->handleRect = static_cast<engine::RectTransform*>(handle->transform());
-  slider->colors.focusOutline = Theme::kFocus;
+  slider->colors.focusOutline = Theme::kInk;
   slider->colors.focusOutlineWidth = 4.0f;
   return slider;
 }

@@ -151,7 +151,7 @@ constexpr int kStoreSortingOrder = 30000;
 // A tile: the item's name over a coin, its price under it; the whole tile is the button.
 engine::Button* ItemButton(const VirtualItem& item, engine::Transform* parent, vec2 from, vec2 to) {
   engine::Image* box = engine::ui_builder::Box(item.Identifier, parent, from, to, Theme::kSecondary);
-  Theme::Coin("Icon", box->transform(), {vec2(0.3f, 0.36f), vec2(0.7f, 0.74f)});
+  Theme::Coin("Icon", box->transform(), vec2(0.5f, 0.55f), 72.0f);
   Theme::Caption("Name", box->transform(), {vec2(0.05f, 0.78f), vec2(0.95f, 0.97f)}, "", Theme::kBodySize - 2);
   Theme::Caption("Price", box->transform(), {vec2(0.05f, 0.05f), vec2(0.95f, 0.32f)}, "", Theme::kButtonSize,
                  Theme::kAccent);

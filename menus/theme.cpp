@@ -239,10 +239,10 @@ engine::GameObject* Backdrop(engine::Transform* parent) {
     Rt(star->gameObject())->SetOffsets(vec2(-size * 0.5f), vec2(size * 0.5f));
   }
   engine::Image* moon =
-      Decoration("Moon", s, Layout({{0.11f, 0.77f}, {0.11f, 0.77f}}, {{0.16f, 0.89f}, {0.16f, 0.89f}}),
+      Decoration("Moon", s, Layout({{0.075f, 0.8f}, {0.075f, 0.8f}}, {{0.55f, 0.95f}, {0.55f, 0.95f}}),
                  vec4(1.0f, 0.94f, 0.82f, 0.92f));
   moon->sprite = DiscSprite();
-  Rt(moon->gameObject())->SetOffsets(vec2(-38.0f), vec2(38.0f));
+  Rt(moon->gameObject())->SetOffsets(vec2(-32.0f), vec2(32.0f));
 
   engine::Image* skyline = Decoration("Skyline", s, {vec2(0.0f), vec2(1.0f, 0.0f)}, kInk);
   Rt(skyline->gameObject())->SetOffsets(vec2(0.0f), vec2(0.0f, kSkylinePixels));
@@ -292,7 +292,7 @@ void StyleStates(engine::Button& button) {
   c.pressedColor = vec4(0.68f, 0.68f, 0.72f, 1.0f);
   c.disabledColor = vec4(0.42f, 0.44f, 0.52f, 0.9f);
   c.disabledContentColor = vec4(1.0f, 1.0f, 1.0f, 0.38f);
-  c.focusOutline = kFocus;
+  c.focusOutline = kInk;
   c.focusOutlineWidth = 4.0f;
 }
 
@@ -331,8 +331,9 @@ engine::Image* FillBar(const std::string& name, engine::Transform* parent, const
   return fill;
 }
 
-engine::GameObject* Coin(const std::string& name, engine::Transform* parent, const Layout& at) {
-  engine::Image* rim = Decoration(name, parent, at, vec4(0.78f, 0.47f, 0.06f, 1.0f));
+engine::GameObject* Coin(const std::string& name, engine::Transform* parent, glm::vec2 anchor, float size) {
+  engine::Image* rim = Decoration(name, parent, {anchor, anchor}, vec4(0.78f, 0.47f, 0.06f, 1.0f));
+  Rt(rim->gameObject())->SetOffsets(vec2(-size * 0.5f), vec2(size * 0.5f));
   rim->sprite = DiscSprite();
   engine::Image* face = Decoration("Face", rim->transform(), {vec2(0.14f), vec2(0.86f)}, kAccent);
   face->sprite = DiscSprite();

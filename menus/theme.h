@@ -47,7 +47,6 @@ inline constexpr glm::vec4 kTrack{0.14f, 0.17f, 0.27f, 1.0f};
 inline constexpr glm::vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInkSoft{0.74f, 0.79f, 0.90f, 1.0f};
 inline constexpr glm::vec4 kInkDark{0.08f, 0.07f, 0.04f, 1.0f};  // on the accent colour
-inline constexpr glm::vec4 kFocus{1.0f, 0.86f, 0.35f, 1.0f};
 
 // --- type sizes, in canvas pixels ---
 inline constexpr int kTitleSize = 64;
@@ -130,8 +129,8 @@ void StyleStates(engine::Button& button);
 // A bar: a dark track named `name` with a filled horizontal image "Fill" over it. Returns the fill.
 engine::Image* FillBar(const std::string& name, engine::Transform* parent, const Layout& at,
                        glm::vec4 colour = kAccent);
-// A coin: a gold disc with a darker rim, filling its rect (keep the rect square in pixels).
-engine::GameObject* Coin(const std::string& name, engine::Transform* parent, const Layout& at);
+// A coin: a gold disc with a darker rim, `size` pixels across, centred on `anchor` of the parent.
+engine::GameObject* Coin(const std::string& name, engine::Transform* parent, glm::vec2 anchor, float size);
 // A padlock drawn over a button's face, shown exactly while the button is not interactable.
 engine::GameObject* LockMark(engine::Button& button);
 

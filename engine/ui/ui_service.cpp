@@ -55,6 +55,7 @@ constexpr double kRepeatDelay = 0.45;
 constexpr double kRepeatInterval = 0.12;
 constexpr float kStickThreshold = 0.5f;
 constexpr std::size_t kFocusHistory = 16;
+constexpr double kFocusSearchInterval = 0.25;
 
 const Selectable* ControlOn(const GameObject& go) {
   for (const Selectable* s : go.GetComponents<Selectable>()) {
@@ -178,7 +179,7 @@ const std::vector<UiDrawItem>& UiService::DrawList() {
       drawList_.push_back(std::move(item));
     }
     // The ring goes over the control's own graphics, under its caption.
-    if (branch.control != nullptr && branch.control->gameObject() == &go && focusVisible_ &&
+    if (branch.control != nullptr && branch.control->gameObject() == &go && focusShown_ &&
         branch.control == selected()) {
       base.color.a = branch.groups.alpha;
       AddFocusRing(*branch.control, base);
@@ -219,7 +220,8 @@ Selectable* UiService::TargetAt(const PointIn& point) {
 }
 
 void UiService::Down(const PointIn& point) {
-  focusVisible_ = false;  // the pointer has taken over from the keys
+  keyboardMode_ = false;  // the pointer has taken over from the keys
+  focusShown_ = false;
   Selectable* target = TargetAt(point);
   pressed_ = target;
   if (target != nullptr && target->CanRespond()) target->OnPointerDown(PointFor(point, *target));
@@ -301,12 +303,10 @@ void UiService::SetSelected(Selectable* s) {
   std::erase_if(focusHistory_, [s](const Ref<Selectable>& r) { return !r || r.get() == s; });
   if (s == nullptr) {
     focusHistory_.clear();
-    focusVisible_ = false;
     return;
   }
   focusHistory_.emplace_back(s);
   if (focusHistory_.size() > kFocusHistory) focusHistory_.erase(focusHistory_.begin());
-  focusVisible_ = true;
 }
 
 bool UiService::Reachable(Selectable& s) {
@@ -349,30 +349,32 @@ bool UiService::EnsureFocus() {
   for (auto it = focusHistory_.rbegin(); it != focusHistory_.rend(); ++it) {
     if (reachable(it->get())) {
       Selectable* back = it->get();
-      const bool shown = focusVisible_;
       SetSelected(back);
-      focusVisible_ = shown;
       return true;
     }
   }
   if (Selectable* fallback = DefaultFocus(targets)) {
-    const bool shown = focusVisible_;
     SetSelected(fallback);
-    focusVisible_ = shown;
     return true;
   }
-  SetSelected(nullptr);
+  // Nothing to go to; the history stays, for a dialogue that hid the screen for a moment.
   return false;
 }
 
-bool UiService::Navigate(glm::vec2 direction) {
+bool UiService::TakeKeys() {
+  const bool wasSteering = keyboardMode_;
   Selectable* before = selected();
+  const bool valid = before != nullptr && Reachable(*before);
   if (!EnsureFocus()) return false;
+  keyboardMode_ = true;
+  focusShown_ = true;
+  // The first key only shows where the focus is, or lands it: it acts from the next one on.
+  return wasSteering && valid;
+}
+
+bool UiService::Navigate(glm::vec2 direction) {
+  if (!TakeKeys()) return selected() != nullptr;
   Selectable* current = selected();
-  if (current != before || !focusVisible_) {
-    focusVisible_ = true;  // the first key only shows where the focus is
-    return true;
-  }
   if (current->OnNavigate(direction)) return true;
   const std::optional<glm::vec2> from = ScreenCentre(*current);
   if (!from) return false;
@@ -399,13 +401,8 @@ bool UiService::Navigate(glm::vec2 direction) {
 }
 
 bool UiService::Submit() {
-  Selectable* before = selected();
-  if (!EnsureFocus()) return false;
+  if (!TakeKeys()) return selected() != nullptr;
   Selectable* current = selected();
-  if (current != before || !focusVisible_) {
-    focusVisible_ = true;
-    return true;
-  }
   submitted_ = current;
   submittedUntil_ = Time::unscaledTimeAsDouble + kSubmitFlashSeconds;
   current->OnSubmit();
@@ -440,7 +437,7 @@ SelectionState UiService::StateOf(const Selectable& s, bool interactable) const 
   if (!interactable) return SelectionState::Disabled;
   if (pressed_.get() == &s) return SelectionState::Pressed;
   if (submitted_.get() == &s && Time::unscaledTimeAsDouble < submittedUntil_) return SelectionState::Pressed;
-  if (focusVisible_ && selected() == &s) return SelectionState::Selected;
+  if (focusShown_ && selected() == &s) return SelectionState::Selected;
   if (hovered_.get() == &s) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
@@ -461,8 +458,20 @@ void UiService::TrackHover() {
 void UiService::ReadNavigationKeys() {
   if (Engine::Current().FindService<Input>() == nullptr) return;
   TrackHover();
-  // A visible focus whose control went away moves on at once, so the ring never points at nothing.
-  if (focusVisible_) EnsureFocus();
+  // While the player steers by keys, a focus whose control went away moves on at once (to the next
+  // screen's default after a change of scene), so the ring never points at nothing. A fruitless
+  // search is not repeated every frame.
+  const double now = Time::unscaledTimeAsDouble;
+  focusShown_ = false;
+  if (keyboardMode_) {
+    Selectable* current = selected();
+    if (current != nullptr && Reachable(*current)) {
+      focusShown_ = true;
+    } else if (now >= nextFocusSearch_) {
+      focusShown_ = EnsureFocus();
+      if (!focusShown_) nextFocusSearch_ = now + kFocusSearchInterval;
+    }
+  }
 
   const auto key = [](const char* name) { return Input::GetKey(name); };
   const auto keyDown = [](const char* name) { return Input::GetKeyDown(name); };
@@ -484,7 +493,6 @@ void UiService::ReadNavigationKeys() {
       {pair(key("left"), key("right")) + pair(pad("dpleft"), pad("dpright")) +
            axisStep(Input::GetControllerAxis("leftx")),
        pair(key("down"), key("up")) + pair(pad("dpdown"), pad("dpup")) - axisStep(Input::GetControllerAxis("lefty"))});
-  const double now = Time::unscaledTimeAsDouble;
   if (pressed != glm::vec2(0.0f)) {
     Navigate(pressed);
     heldDirection_ = held;

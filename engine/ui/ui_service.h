@@ -76,10 +76,13 @@ class UiService : public EngineService {
   void Animate() override { ReadNavigationKeys(); }
 
   // --- keyboard and controller focus ---
+  // The control that has the focus; it may be out of reach for now (under a dialogue).
   [[nodiscard]] Selectable* selected() const;
-  // Gives the focus to `s` (null drops it) and shows the ring.
+  // Gives the focus to `s` (null drops it and forgets where it has been). The ring shows on it while
+  // the player steers by keys.
   void SetSelected(Selectable* s);
-  [[nodiscard]] bool focusVisible() const { return focusVisible_ && selected() != nullptr; }
+  // The ring is shown: the player steers by keys and the focused control can take them.
+  [[nodiscard]] bool focusVisible() const { return focusShown_; }
   // The controls the keys can reach now, in drawing order.
   [[nodiscard]] std::vector<Selectable*> NavigationTargets();
   // One move of the focus, `direction` a unit step (y up): first to the focused control itself (a
@@ -128,6 +131,8 @@ class UiService : public EngineService {
   [[nodiscard]] bool Reachable(Selectable& s);
   // Makes sure the focus sits on a reachable control, if any should have it; true when it does.
   bool EnsureFocus();
+  // A move or submit key: lands the focus if need be; true when the key may act on it.
+  bool TakeKeys();
   [[nodiscard]] Selectable* DefaultFocus(const std::vector<Selectable*>& targets) const;
   void ReadNavigationKeys();
   void TrackHover();
@@ -137,7 +142,9 @@ class UiService : public EngineService {
   Ref<Selectable> pressed_;
   Ref<Selectable> hovered_;
   std::vector<Ref<Selectable>> focusHistory_;  // the focused control last
-  bool focusVisible_ = false;
+  bool keyboardMode_ = false;                  // the player steers by keys (until a pointer press)
+  bool focusShown_ = false;                    // as of this frame's key reading (or the last key)
+  double nextFocusSearch_ = 0.0;
   Ref<Selectable> submitted_;  // shows pressed for a moment after a submit
   double submittedUntil_ = 0.0;
   glm::vec2 heldDirection_{0.0f};

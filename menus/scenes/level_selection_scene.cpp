@@ -38,7 +38,7 @@ LevelSelectionScene BuildLevelSelectionScene() {
   selection->EnableLevelInfo = true;
   selection->LevelInfo = DefaultLevelInfo();
 
-  Theme::Title("Title", ui, Layout({{0.2f, 0.85f}, {0.8f, 0.96f}}, {{0.04f, 0.8f}, {0.76f, 0.88f}}), "Choose a Level",
+  Theme::Title("Title", ui, Layout({{0.2f, 0.85f}, {0.8f, 0.96f}}, {{0.04f, 0.8f}, {0.96f, 0.88f}}), "Choose a Level",
                Theme::kHeadingSize + 6);
 
   // Everything stays above the banner strip along the bottom and clear of the house icon up right.

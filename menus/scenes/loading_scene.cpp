@@ -32,20 +32,23 @@ LoadingScene BuildLoadingScene() {
 
   // The house native ad takes the middle of the screen while this one shows and the menus' banner
   // may still hold the bottom strip, so the words and the bar sit above the ad, the tip beside it.
-  Theme::Title("Title", ui, Layout({{0.25f, 0.9f}, {0.75f, 0.98f}}, {{0.05f, 0.84f}, {0.95f, 0.9f}}), "Loading...",
+  // The game's name in the middle, where the house native ad goes when there is one.
+  Theme::Title("Emblem", ui, Layout({{0.2f, 0.4f}, {0.8f, 0.6f}}, {{0.05f, 0.42f}, {0.95f, 0.54f}}), "SKYLINE HEROES",
+               Theme::kTitleSize);
+  Theme::Title("Title", ui, Layout({{0.25f, 0.9f}, {0.75f, 0.98f}}, {{0.05f, 0.925f}, {0.95f, 0.97f}}), "Loading...",
                Theme::kHeadingSize + 4, Theme::kInk);
-  Theme::Caption("Tip", ui, Layout({{0.01f, 0.3f}, {0.19f, 0.7f}}, {{0.05f, 0.71f}, {0.95f, 0.77f}}),
+  Theme::Caption("Tip", ui, Layout({{0.01f, 0.3f}, {0.19f, 0.7f}}, {{0.05f, 0.885f}, {0.95f, 0.925f}}),
                  "Tip: the more time is left on the clock, the more coins a level pays.", Theme::kBodySize,
                  Theme::kInkSoft);
 
   engine::Image* fill =
-      Theme::FillBar("LoadingBar", ui, Layout({{0.25f, 0.865f}, {0.75f, 0.89f}}, {{0.1f, 0.785f}, {0.9f, 0.8f}}));
+      Theme::FillBar("LoadingBar", ui, Layout({{0.25f, 0.865f}, {0.75f, 0.89f}}, {{0.1f, 0.862f}, {0.9f, 0.877f}}));
   loading->LoadingBar = fill->transform()->parent()->gameObject();
   loading->LoadingBarFill = fill;
 
   engine::Image* icon =
       engine::ui_builder::Box("LoadingIcon", ui, vec2(0.5f, 0.87f), vec2(0.5f, 0.87f), Theme::kAccent);
-  Theme::Put(icon->gameObject(), Layout({{0.5f, 0.87f}, {0.5f, 0.87f}}, {{0.5f, 0.79f}, {0.5f, 0.79f}}));
+  Theme::Put(icon->gameObject(), Layout({{0.5f, 0.87f}, {0.5f, 0.87f}}, {{0.5f, 0.87f}, {0.5f, 0.87f}}));
   static_cast<engine::RectTransform*>(icon->transform())->SetOffsets(vec2(-20.0f), vec2(20.0f));
   icon->raycastTarget = false;
   icon->gameObject()->AddComponent<SpinningIcon>();

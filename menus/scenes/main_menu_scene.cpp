@@ -27,8 +27,9 @@ MainMenuScene BuildMainMenuScene() {
   const auto bind = [menu](void (C::*op)()) { return [menu, op] { (menu->*op)(); }; };
   const auto call = [](void (*op)()) { return [op] { op(); }; };
 
-  Theme::Title("Title", ui, Layout({{0.2f, 0.76f}, {0.8f, 0.92f}}, {{0.04f, 0.69f}, {0.96f, 0.77f}}), "SKYLINE HEROES");
-  Theme::Caption("Tagline", ui, Layout({{0.2f, 0.69f}, {0.8f, 0.76f}}, {{0.04f, 0.645f}, {0.96f, 0.69f}}),
+  Theme::Title("Title", ui, Layout({{0.2f, 0.76f}, {0.8f, 0.92f}}, {{0.04f, 0.645f}, {0.96f, 0.715f}}),
+               "SKYLINE HEROES");
+  Theme::Caption("Tagline", ui, Layout({{0.2f, 0.69f}, {0.8f, 0.76f}}, {{0.04f, 0.61f}, {0.96f, 0.645f}}),
                  "Fly. Fight. Race. Save the city.", Theme::kBodySize, Theme::kInkSoft);
 
   // The four big choices down the middle, clear of the banner strip along the bottom.
@@ -47,14 +48,16 @@ MainMenuScene BuildMainMenuScene() {
   for (int i = 0; i < 4; ++i) {
     const float f = static_cast<float>(i);
     const float wideTop = 0.64f - 0.115f * f;
-    const float tallTop = 0.625f - 0.085f * f;
+    const float tallTop = 0.585f - 0.08f * f;
     Theme::Button(column[i].name, column[i].caption, ui,
-                  Layout({{0.37f, wideTop - 0.095f}, {0.63f, wideTop}}, {{0.2f, tallTop - 0.07f}, {0.8f, tallTop}}),
+                  Layout({{0.37f, wideTop - 0.095f}, {0.63f, wideTop}}, {{0.24f, tallTop - 0.066f}, {0.76f, tallTop}}),
                   menu, column[i].click, column[i].spec);
   }
 
   // The side functions: down the left and right edges in landscape, two rows under the column in
-  // portrait. The upper right corner stays free for the house icon.
+  // portrait. The upper right corner stays free for the house icon. A portrait game may still get the
+  // landscape house views (the orientation they are picked by can read as landscape on a tall
+  // screen), so portrait keeps clear of both: the right edge low down is left to the video.
   struct Side {
     const char* name;
     const char* caption;
@@ -71,17 +74,18 @@ MainMenuScene BuildMainMenuScene() {
   for (int i = 0; i < 4; ++i) {
     const float f = static_cast<float>(i);
     const float top = 0.62f - 0.11f * f;
-    const float x = 0.03f + 0.24f * f;
+    const float x = 0.03f + 0.18f * f;
     Theme::Button(left[i].name, left[i].caption, ui,
-                  Layout({{0.03f, top - 0.085f}, {0.2f, top}}, {{x, 0.215f}, {x + 0.22f, 0.265f}}), menu, left[i].click,
+                  Layout({{0.03f, top - 0.085f}, {0.2f, top}}, {{x, 0.205f}, {x + 0.165f, 0.25f}}), menu, left[i].click,
                   side);
   }
+  // The right column stops short of the house video's corner (low right) and the icon (high right).
   for (int i = 0; i < 3; ++i) {
     const float f = static_cast<float>(i);
-    const float top = 0.62f - 0.11f * f;
-    const float x = 0.03f + 0.325f * f;
+    const float top = 0.695f - 0.08f * f;
+    const float x = 0.03f + 0.24f * f;
     Theme::Button(right[i].name, right[i].caption, ui,
-                  Layout({{0.8f, top - 0.085f}, {0.97f, top}}, {{x, 0.145f}, {x + 0.29f, 0.195f}}), menu,
+                  Layout({{0.8f, top - 0.065f}, {0.97f, top}}, {{x, 0.145f}, {x + 0.225f, 0.19f}}), menu,
                   right[i].click, side);
   }
   Theme::Button("ResetGame", "Reset Progress", ui,

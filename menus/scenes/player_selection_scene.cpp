@@ -115,23 +115,22 @@ PlayerSelectionScene BuildPlayerSelectionScene(bool withStore) {
 
   // The stage on the left (the top in portrait); the heroes stand on it, one shown at a time.
   engine::GameObject* stage =
-      Theme::Element("Heroes", ui, Layout({{0.1f, 0.16f}, {0.46f, 0.7f}}, {{0.25f, 0.52f}, {0.75f, 0.74f}}));
+      Theme::Element("Heroes", ui, Layout({{0.16f, 0.16f}, {0.4f, 0.7f}}, {{0.3f, 0.51f}, {0.7f, 0.74f}}));
   selection->Players = DefaultHeroes(stage->transform());
   for (const PlayerAttributes& hero : selection->Players) scene.heroes.push_back(hero.PlayerObject);
 
   Selection_UI& sui = selection->SelectionUI;
   const auto bind = [selection](void (FGL_PlayerSelection::*op)()) { return [selection, op] { (selection->*op)(); }; };
 
-  Theme::Title("Title", ui, Layout({{0.25f, 0.86f}, {0.75f, 0.96f}}, {{0.04f, 0.85f}, {0.76f, 0.91f}}),
+  Theme::Title("Title", ui, Layout({{0.25f, 0.86f}, {0.75f, 0.96f}}, {{0.04f, 0.85f}, {0.96f, 0.91f}}),
                "Choose Your Hero", Theme::kHeadingSize + 6);
   sui.PlayerName =
       Theme::Caption("PlayerName", ui, Layout({{0.1f, 0.71f}, {0.46f, 0.8f}}, {{0.2f, 0.745f}, {0.8f, 0.79f}}), "",
                      Theme::kHeadingSize);
 
   engine::GameObject* coins =
-      Theme::Panel("Coins", ui, Layout({{0.66f, 0.87f}, {0.84f, 0.95f}}, {{0.04f, 0.80f}, {0.36f, 0.84f}}));
-  Theme::Coin("CoinIcon", coins->transform(), {vec2(0.06f, 0.15f), vec2(0.06f, 0.85f)});
-  static_cast<engine::RectTransform*>(coins->transform()->Find("CoinIcon"))->SetOffsets(vec2(0.0f), vec2(40.0f, 0.0f));
+      Theme::Panel("Coins", ui, Layout({{0.69f, 0.87f}, {0.85f, 0.95f}}, {{0.04f, 0.80f}, {0.36f, 0.84f}}));
+  Theme::Coin("CoinIcon", coins->transform(), vec2(0.15f, 0.5f), 36.0f);
   sui.CoinsAmount = Theme::Caption("CoinsAmount", coins->transform(), {vec2(0.3f, 0.05f), vec2(0.95f, 0.95f)}, "0",
                                    Theme::kButtonSize, Theme::kAccent, engine::TextAnchor::MiddleLeft);
 
