@@ -155,7 +155,7 @@ PlayerSelectionScene BuildPlayerSelectionScene(bool withStore) {
 
   // The hint and, for a hero sold for coins, the purchase: shown for a locked hero only.
   engine::GameObject* hint =
-      Theme::Panel("PlayerInfoObject", ui, Layout({{0.56f, 0.3f}, {0.96f, 0.46f}}, {{0.04f, 0.21f}, {0.96f, 0.31f}}));
+      Theme::Panel("PlayerInfoObject", ui, Layout({{0.56f, 0.3f}, {0.96f, 0.46f}}, {{0.04f, 0.225f}, {0.96f, 0.315f}}));
   sui.PlayerInfoObject = hint;
   sui.PlayerInfoText =
       Theme::Caption("PlayerInfoText", hint->transform(), {vec2(0.04f, 0.1f), vec2(0.62f, 0.9f)}, "", Theme::kBodySize);
@@ -168,10 +168,10 @@ PlayerSelectionScene BuildPlayerSelectionScene(bool withStore) {
 
   Theme::Button("BackButton", "Back", ui, Layout({{0.03f, 0.87f}, {0.16f, 0.95f}}, {{0.03f, 0.925f}, {0.25f, 0.97f}}),
                 selection, bind(&FGL_PlayerSelection::BackButton), {Style::Secondary, Theme::kButtonSize, true});
-  Theme::Button("OpenStore", "Store", ui, Layout({{0.56f, 0.16f}, {0.74f, 0.27f}}, {{0.04f, 0.11f}, {0.36f, 0.18f}}),
+  Theme::Button("OpenStore", "Store", ui, Layout({{0.56f, 0.16f}, {0.74f, 0.27f}}, {{0.04f, 0.14f}, {0.36f, 0.21f}}),
                 selection, [] { FGL_PlayerSelection::OpenStore(); }, {Style::Accent});
   sui.PlayLevel =
-      Theme::Button("NextButton", "Play", ui, Layout({{0.76f, 0.16f}, {0.96f, 0.27f}}, {{0.4f, 0.11f}, {0.96f, 0.18f}}),
+      Theme::Button("NextButton", "Play", ui, Layout({{0.76f, 0.16f}, {0.96f, 0.27f}}, {{0.4f, 0.14f}, {0.96f, 0.21f}}),
                     selection, bind(&FGL_PlayerSelection::NextButton), {Style::Primary, 30, false, true});
 
   if (withStore) {

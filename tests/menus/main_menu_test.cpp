@@ -171,11 +171,11 @@ TEST_F(MainMenuTest, PanelsStartHiddenAndExitQuits) {
   EXPECT_FALSE(Menu().SettingsScreen->activeSelf());
 
   ASSERT_TRUE(mainMenu.Press("OpenExitScreen"));
-  ASSERT_TRUE(mainMenu.Press("ExitScreen/CloseExitScreen"));
+  ASSERT_TRUE(mainMenu.Press("ExitScreen/Panel/CloseExitScreen"));
   EXPECT_FALSE(Menu().ExitScreen->activeSelf());
   EXPECT_FALSE(engine::Application::quitRequested());
   ASSERT_TRUE(mainMenu.Press("OpenExitScreen"));
-  ASSERT_TRUE(mainMenu.Press("ExitScreen/ExitGame"));
+  ASSERT_TRUE(mainMenu.Press("ExitScreen/Panel/ExitGame"));
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
