@@ -239,7 +239,7 @@ engine::GameObject* Backdrop(engine::Transform* parent) {
     Rt(star->gameObject())->SetOffsets(vec2(-size * 0.5f), vec2(size * 0.5f));
   }
   engine::Image* moon =
-      Decoration("Moon", s, Layout({{0.075f, 0.8f}, {0.075f, 0.8f}}, {{0.55f, 0.95f}, {0.55f, 0.95f}}),
+      Decoration("Moon", s, Layout({{0.075f, 0.8f}, {0.075f, 0.8f}}, {{0.86f, 0.955f}, {0.86f, 0.955f}}),
                  vec4(1.0f, 0.94f, 0.82f, 0.92f));
   moon->sprite = DiscSprite();
   Rt(moon->gameObject())->SetOffsets(vec2(-32.0f), vec2(32.0f));

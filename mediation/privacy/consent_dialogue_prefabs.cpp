@@ -119,6 +119,7 @@ engine::GameObject* BuildDialogue(const Layout& layout, engine::Transform* paren
   engine::Button* accept = TextButton("AcceptButton", panel, layout.accept.from, layout.accept.to, kAccept, "Accept");
   accept->interactable = false;  // the privacy policy has not been accepted yet
   dialogue->AcceptButton = accept;
+  accept->defaultFocus = true;  // keys and controllers answer it too
   engine::Button* close = TextButton("CloseButton", panel, layout.close.from, layout.close.to, kClose, "Close");
   dialogue->CloseButton = close;
 

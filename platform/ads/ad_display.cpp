@@ -122,6 +122,9 @@ ShowId ShowFullscreen(Network network, AdFormat format, std::function<void(const
   cta->onClick.AddListener([id] { MarkClicked(id); });
   engine::Button* close = AddButton(panel, "Close", "X", {0.95f, 0.92f}, {60.0f, 60.0f});
   close->onClick.AddListener([id] { CloseOverlay(id, true); });
+  // A player with keys or a controller closes it as a tap would.
+  close->defaultFocus = true;
+  close->isBackButton = true;
 
   AdSimService::Overlay overlay;
   overlay.id = id;

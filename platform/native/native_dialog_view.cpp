@@ -88,6 +88,10 @@ void NativeDialogView::Show(const DialogRecord& record) {
                                                             from, to, kButton, label, 20, vec4(1.0f));
     const int id = requestId_;
     button->onClick.AddListener([id, label] { detail::PressDialogButton(id, label); }, this);
+    // Keys and controllers answer too: the focus starts on the first answer, and Escape takes a
+    // lone one.
+    button->defaultFocus = i == 0;
+    button->isBackButton = count == 1;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@ namespace {
 struct Shape {
   int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 constexpr Shape kLandscape{1280, 720};
 constexpr Shape kPortrait{720, 1280};
 constexpr float kBannerStrip = 50.0f;  // a network banner's height across the screen
