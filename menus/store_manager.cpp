@@ -196,7 +196,8 @@ engine::GameObject* BuildStoreTree(std::vector<VirtualItem> items) {
   const float rowHeight = rows > 0 ? 0.62f / static_cast<float>(rows) : 0.0f;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const float col = static_cast<float>(i % kPerRow);
-    const float row = static_cast<float>(i / kPerRow);
+    const std::size_t rowIndex = i / kPerRow;
+    const float row = static_cast<float>(rowIndex);
     const float width = 0.9f / static_cast<float>(kPerRow);
     const vec2 from(0.05f + col * width + 0.01f, 0.82f - (row + 1.0f) * rowHeight + 0.01f);
     const vec2 to(0.05f + (col + 1.0f) * width - 0.01f, 0.82f - row * rowHeight - 0.01f);

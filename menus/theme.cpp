@@ -85,7 +85,8 @@ std::shared_ptr<engine::Texture> MakeSkyline() {
 // Top to bottom: night, dusk, a warm glow on the horizon.
 std::shared_ptr<engine::Texture> MakeSky() {
   constexpr int kHeight = 128;
-  auto texture = std::make_shared<engine::Texture>(1, kHeight, std::vector<std::uint8_t>(kHeight * 4, 0));
+  auto texture = std::make_shared<engine::Texture>(1, kHeight,
+                                                   std::vector<std::uint8_t>(static_cast<std::size_t>(kHeight) * 4, 0));
   const vec4 glow{0.62f, 0.30f, 0.32f, 1.0f};
   for (int y = 0; y < kHeight; ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(kHeight - 1);
@@ -98,7 +99,8 @@ std::shared_ptr<engine::Texture> MakeSky() {
 
 std::shared_ptr<engine::Texture> MakeDisc() {
   constexpr int kSize = 128;
-  auto texture = std::make_shared<engine::Texture>(kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0));
+  auto texture = std::make_shared<engine::Texture>(
+      kSize, kSize, std::vector<std::uint8_t>(static_cast<std::size_t>(kSize) * kSize * 4, 0));
   const float r = kSize * 0.5f;
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {

@@ -49,7 +49,8 @@ LevelSelectionScene BuildLevelSelectionScene() {
   constexpr int kColumns = 5;
   constexpr int kLevels = 10;
   for (int i = 0; i < kLevels; ++i) {
-    const float row = static_cast<float>(i / kColumns);
+    const int rowIndex = i / kColumns;
+    const float row = static_cast<float>(rowIndex);
     const float column = static_cast<float>(i % kColumns);
     const vec2 from(0.2f * column + 0.025f, row == 0.0f ? 0.54f : 0.04f);
     const vec2 to(0.2f * (column + 1.0f) - 0.025f, row == 0.0f ? 0.96f : 0.46f);

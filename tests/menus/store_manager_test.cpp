@@ -189,6 +189,7 @@ TEST_F(StoreTest, AnAnswerAfterTheStoreIsGoneTakesNothing) {
 
 TEST_F(StoreTest, ManyItemsEachBuyTheirOwn) {
   std::vector<VirtualItem> items;
+  items.reserve(40);
   for (int i = 0; i < 40; ++i) {
     items.push_back(
         {"Item " + std::to_string(i), "", "item_" + std::to_string(i), CurrencyTypes::Coins, i + 1, nullptr, {}});
