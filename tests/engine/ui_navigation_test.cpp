@@ -153,8 +153,18 @@ TEST_F(UiNavigationTest, NavigationSkipsWhatCannotBeClickedAndTheStatesShowInThe
   });
   EXPECT_EQ(ring, 4);
 
-  // Unlocked, it takes part again; a click on it by code still needs it to respond.
+  // Held down by the pointer, a button shows its pressed colour (and the pointer hides the ring).
+  UiService::Get().PointerDown({150, 340});
+  EXPECT_EQ(a->currentSelectionState(), SelectionState::Pressed);
+  const auto* aImage = a->gameObject()->GetComponent<Image>();
+  ExpectColour(Drawn(aImage), glm::clamp(aImage->color * a->colors.pressedColor, 0.0f, 1.0f));
+  UiService::Get().PointerUp({150, 340});
+  EXPECT_EQ(clicks, std::vector<std::string>{"A"});
+  EXPECT_EQ(last->currentSelectionState(), SelectionState::Normal);
+
+  // Unlocked, it takes part again.
   locked->interactable = true;
+  Tap("Left");  // shows the ring again on "Last"
   Tap("Left");
   EXPECT_EQ(Focus(), locked);
   ExpectColour(Drawn(lockedImage), glm::clamp(lockedImage->color * locked->colors.selectedColor, 0.0f, 1.0f));

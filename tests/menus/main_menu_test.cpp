@@ -8,7 +8,9 @@
 
 #include "engine/application.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 #include "framework/save_system.h"
 #include "mediation/privacy_contract.h"
 #include "tests/menus/scene_flow_fixture.h"
@@ -156,6 +158,32 @@ TEST_F(MainMenuTest, LinksOpenTheirAddressesAndMoreGamesClicks) {
   ASSERT_TRUE(mainMenu.Press("Youtube"));
   EXPECT_EQ(native::UrlRequests().size(), 4u);
   EXPECT_TRUE(LogHas("No Youtube link is set for this platform."));
+}
+
+// The menu played from the keyboard: the first key lands on Play, Escape asks whether to leave and
+// answers "Stay" the second time, and Enter on Play goes on to the level list.
+TEST_F(MainMenuTest, TheKeyboardReachesPlayAndEscapeIsTheWayOut) {
+  Open("MainMenu");
+  const auto tap = [this](const char* key) {
+    engine::Input::Get().InjectKeyDown(key);
+    engine::Input::Get().InjectKeyUp(key);
+    Step();
+  };
+  tap("Down");
+  EXPECT_EQ(engine::UiService::Get().selected(), mainMenu.ButtonAt("PlayLevelsMode"));
+  tap("Escape");
+  EXPECT_TRUE(Menu().ExitScreen->activeSelf());
+  Step();
+  EXPECT_EQ(engine::UiService::Get().selected(), mainMenu.ButtonAt("ExitScreen/Panel/CloseExitScreen"));
+  tap("Escape");
+  EXPECT_FALSE(Menu().ExitScreen->activeSelf());
+  EXPECT_FALSE(engine::Application::quitRequested());
+  Step();  // the focus is back where it was before the question
+  EXPECT_EQ(engine::UiService::Get().selected(), mainMenu.ButtonAt("PlayLevelsMode"));
+  tap("Down");
+  tap("Up");
+  tap("Return");
+  EXPECT_TRUE(StepUntilActive("LevelSelection", 2.0f));
 }
 
 TEST_F(MainMenuTest, PanelsStartHiddenAndExitQuits) {

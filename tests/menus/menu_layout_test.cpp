@@ -43,6 +43,24 @@ std::string Describe(const engine::Rect& r) {
          std::to_string(r.height) + ")";
 }
 
+// Where a house view of `view` puts its panel `panel` on this screen: the landscape template's on a
+// wide screen, either orientation's on a tall one (a portrait game may be shown the landscape views:
+// the orientation they are picked by reads as landscape once the screen rotates freely).
+std::vector<engine::Rect> HouseAdRects(const std::string& view, const std::string& panel) {
+  LumoraInteractive::LumoraAds::RegisterLumoraAdsTemplates();
+  std::vector<engine::Rect> rects;
+  const bool tall = engine::Screen::height > engine::Screen::width;
+  for (const bool portrait : {false, true}) {
+    if (portrait && !tall) continue;
+    engine::GameObject* root =
+        engine::Resources::Instantiate(LumoraInteractive::LumoraAds::TemplatePath(view, portrait));
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(root->transform()->Find(panel));
+    if (rt != nullptr) rects.push_back(rt->WorldRect());
+    engine::DestroyImmediate(root);
+  }
+  return rects;
+}
+
 class MenuLayoutTest : public FlowTest, public ::testing::WithParamInterface<std::tuple<std::string, Shape>> {
  protected:
   void SetUp() override {
@@ -59,41 +77,14 @@ class MenuLayoutTest : public FlowTest, public ::testing::WithParamInterface<std
     engine::Screen::height = savedHeight_;
   }
 
-  // Where a house view of `view` puts its panel `panel` on this screen: the landscape template's on
-  // a wide screen, either orientation's on a tall one (a portrait game may be shown the landscape
-  // views: the orientation they are picked by reads as landscape once the screen rotates freely).
-  static std::vector<engine::Rect> HouseAdRects(const std::string& view, const std::string& panel) {
-    LumoraInteractive::LumoraAds::RegisterLumoraAdsTemplates();
-    std::vector<engine::Rect> rects;
-    const bool tall = engine::Screen::height > engine::Screen::width;
-    for (const bool portrait : {false, true}) {
-      if (portrait && !tall) continue;
-      engine::GameObject* root =
-          engine::Resources::Instantiate(LumoraInteractive::LumoraAds::TemplatePath(view, portrait));
-      const auto* rt = dynamic_cast<const engine::RectTransform*>(root->transform()->Find(panel));
-      if (rt != nullptr) rects.push_back(rt->WorldRect());
-      engine::DestroyImmediate(root);
-    }
-    return rects;
-  }
-
  private:
   int savedWidth_ = 0, savedHeight_ = 0;
 };
 
-TEST_P(MenuLayoutTest, ShownButtonsStayOnScreenApartAndClearOfTheAds) {
-  const auto& [scene, shape] = GetParam();
-  Open(scene);
-  ASSERT_EQ(Active(), scene);
-  Step(2);
+// Every shown button of the open scene on the screen of `shape`, apart from the others and clear
+// of the ads.
+void ExpectButtonsLaidOut(const std::string& scene, Shape shape, const std::vector<engine::Rect>& ads) {
   const engine::Rect screen{0.0f, 0.0f, static_cast<float>(shape.width), static_cast<float>(shape.height)};
-  std::vector<engine::Rect> ads = HouseAdRects("BannerAd", "BannerPanel");
-  ads.push_back(engine::Rect{0.0f, 0.0f, screen.width, kBannerStrip});
-  if (scene == "MainMenu") {
-    for (const engine::Rect& r : HouseAdRects("IconAd", "IconPanel")) ads.push_back(r);
-    for (const engine::Rect& r : HouseAdRects("VideoAd", "VideoPanel")) ads.push_back(r);
-  }
-
   struct Shown {
     std::string name;
     engine::Rect rect;
@@ -119,6 +110,35 @@ TEST_P(MenuLayoutTest, ShownButtonsStayOnScreenApartAndClearOfTheAds) {
                                         << Describe(ad);
     }
   }
+}
+
+std::vector<engine::Rect> AdsOn(const std::string& scene, Shape shape) {
+  std::vector<engine::Rect> ads = HouseAdRects("BannerAd", "BannerPanel");
+  ads.push_back(engine::Rect{0.0f, 0.0f, static_cast<float>(shape.width), kBannerStrip});
+  if (scene == "MainMenu") {
+    for (const engine::Rect& r : HouseAdRects("IconAd", "IconPanel")) ads.push_back(r);
+    for (const engine::Rect& r : HouseAdRects("VideoAd", "VideoPanel")) ads.push_back(r);
+  }
+  return ads;
+}
+
+TEST_P(MenuLayoutTest, ShownButtonsStayOnScreenApartAndClearOfTheAds) {
+  const auto& [scene, shape] = GetParam();
+  Open(scene);
+  ASSERT_EQ(Active(), scene);
+  Step(2);
+  ExpectButtonsLaidOut(scene, shape, AdsOn(scene, shape));
+}
+
+// A window turned while the screen shows lays the screen out for its new shape.
+TEST_P(MenuLayoutTest, TurningTheWindowLaysTheScreenOutAgain) {
+  const auto& [scene, shape] = GetParam();
+  Open(scene);
+  const Shape turned{shape.height, shape.width};
+  engine::Screen::width = turned.width;
+  engine::Screen::height = turned.height;
+  Step(2);
+  ExpectButtonsLaidOut(scene, turned, AdsOn(scene, turned));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuLayoutTest,
