@@ -109,6 +109,9 @@ engine::GameObject* BuildInterstitial(bool portrait, engine::Transform* parent) 
   engine::Button* close =
       engine::ui_builder::TextButton("CloseBtn", root->transform(), closeAt.from, closeAt.to, kClose, "X", 22, kWhite);
   close->interactable = false;  // CreateAd starts the countdown that frees it
+  // Keys and controllers close it too, once the countdown has freed it.
+  close->defaultFocus = true;
+  close->isBackButton = true;
   c.CloseBtn = close;
   engine::Image* fill = Box("CloseFill", close->transform(), vec2(0.0f), vec2(1.0f, 0.12f), kWhite);
   fill->type = engine::ImageType::Filled;
