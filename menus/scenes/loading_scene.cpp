@@ -32,9 +32,10 @@ LoadingScene BuildLoadingScene() {
 
   // The house native ad takes the middle of the screen while this one shows and the menus' banner
   // may still hold the bottom strip, so the words and the bar sit above the ad, the tip beside it.
-  // The game's name in the middle, where the house native ad goes when there is one.
+  // The game's name in the middle, where the house native ad goes when there is one (small enough
+  // in portrait to hide under the narrower landscape view).
   Theme::Title("Emblem", ui, Layout({{0.2f, 0.4f}, {0.8f, 0.6f}}, {{0.05f, 0.42f}, {0.95f, 0.54f}}), "SKYLINE HEROES",
-               Theme::kTitleSize);
+               Theme::Portrait() ? Theme::kHeadingSize + 6 : Theme::kTitleSize);
   Theme::Title("Title", ui, Layout({{0.25f, 0.9f}, {0.75f, 0.98f}}, {{0.05f, 0.925f}, {0.95f, 0.97f}}), "Loading...",
                Theme::kHeadingSize + 4, Theme::kInk);
   Theme::Caption("Tip", ui, Layout({{0.01f, 0.3f}, {0.19f, 0.7f}}, {{0.05f, 0.885f}, {0.95f, 0.925f}}),
