@@ -19,14 +19,14 @@
 #include "gameplay/graggling.h"
 #include "gameplay/prefabs/character_prefabs.h"
 #include "menus/game_settings_panel.h"
-#include "menus/scenes/scene_kit.h"
+#include "menus/theme.h"
 #include "platform/action_controller/action_camera.h"
 
 namespace game {
 namespace {
 
 namespace FG = LumoraInteractive::Forgeline;
-namespace MS = LumoraInteractive::Forgeline::MenuScenes;
+namespace Theme = LumoraInteractive::Forgeline::Theme;
 using engine::GameObject;
 using glm::vec3;
 using glm::vec4;
@@ -135,7 +135,7 @@ engine::CanvasGroup* CompleteHud(const gameplay_prefabs::Hud& hud, FG::FGL_GameC
   if (GameObject* hookUi = hud.manager->HookUi.get()) {
     engine::Button* fire =
         engine::ui_builder::TextButton("HookBtn", hookUi->transform(), glm::vec2(0.1f, 0.1f), glm::vec2(0.9f, 0.9f),
-                                       MS::kAccent, "Fire hook", 22, MS::kBackdrop);
+                                       Theme::kAccent, "Fire hook", 22, Theme::kScrim);
     fire->onClick.AddListener(
         [gcRef = engine::Ref<FG::FGL_GameController>(gc)] {
           const FG::FGL_GameController* controller = gcRef.get();
@@ -196,13 +196,13 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
   FG::LevelHudOptions hudOptions;
   hudOptions.rewardSlots = 1;
   hudOptions.rewardsCaption = "Coins earned";
-  hudOptions.style.panel = MS::kPanel;
-  hudOptions.style.button = MS::kButton;
-  hudOptions.style.ink = MS::kInk;
-  hudOptions.style.accent = MS::kAccent;
+  hudOptions.style.panel = Theme::kPanel;
+  hudOptions.style.button = Theme::kSecondary;
+  hudOptions.style.ink = Theme::kInk;
+  hudOptions.style.accent = Theme::kAccent;
   hudOptions.style.titleSize = 30;
   hudOptions.style.sortingOrder = 1;
-  hudOptions.style.barBackdrop = MS::kPanel;
+  hudOptions.style.barBackdrop = Theme::kPanel;
   // Around the gameplay HUD: the health bar holds the top left and the minimap the top right, so the
   // pause button and the coins sit under the bar, and the clock and the objective in the middle.
   hudOptions.layout.bar = {{0.02f, 0.82f}, {0.2f, 0.91f}};
