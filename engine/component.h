@@ -2,12 +2,12 @@
 // Components: the behaviours attached to game objects. Override the hooks you need; the engine calls
 // them in the order of its frame loop (see engine.h).
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -73,20 +73,8 @@ class Component : public Object {
   void CancelInvoke(void (T::*method)());
   void CancelInvoke();
 
-  // Opaque key of a member function, for Invoke and Event identities.
-  struct MethodKey {
-    unsigned char bytes[16] = {};
-    friend bool operator==(const MethodKey& a, const MethodKey& b) {
-      return std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
-    }
-  };
-  template <class M>
-  static MethodKey KeyOf(M method) {
-    static_assert(sizeof(M) <= sizeof(MethodKey::bytes));
-    MethodKey key;
-    std::memcpy(key.bytes, &method, sizeof(M));
-    return key;
-  }
+  // The key of a delayed call's member function; the same key events bind by.
+  using MethodKey = ::engine::MethodKey;
 
  private:
   friend class World;

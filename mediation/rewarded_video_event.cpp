@@ -1,16 +1,13 @@
 #include "mediation/rewarded_video_event.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "engine/reset_registry.h"
 
 namespace LumoraInteractive::Coinwell {
-namespace {
 
-bool OwnerGone(const auto& s) { return s.hasOwner && engine::detail::ResolveObject(s.owner) == nullptr; }
-
-}  // namespace
+using Record = engine::detail::Subscription<OnRewardedVideoComplete>;
 
 void RewardedVideoCompletedEvent::EnsureResetRegistered() {
   // The event is process-wide; tests must not see each other's subscribers. Once only: the registry
@@ -19,75 +16,64 @@ void RewardedVideoCompletedEvent::EnsureResetRegistered() {
                  [this] { engine::ResetRegistry::Add("mediation.OnRewardedVideoCompleted", [this] { Clear(); }); });
 }
 
-bool RewardedVideoCompletedEvent::Replace(const std::function<bool(List&)>& edit) {
-  std::shared_ptr<const List> current = list_.load();
+bool RewardedVideoCompletedEvent::Core::Replace(const std::function<bool(List&)>& edit) {
+  std::shared_ptr<const List> current = list.load();
   for (;;) {
-    auto next = std::make_shared<List>();
-    next->reserve(current->size() + 1);
-    for (const Subscriber& s : *current) {
-      if (!OwnerGone(s)) next->push_back(s);
-    }
-    const bool pruned = next->size() != current->size();
+    auto next = std::make_shared<List>(*current);
+    const bool pruned = engine::detail::DropEnded(*next);
     const bool changed = edit(*next);
     if (!changed && !pruned) return false;
-    if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return changed;
+    if (list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return changed;
     // Another change won the race: `current` now holds it; build again on top of it.
   }
 }
 
-RewardedVideoCompletedEvent::Token RewardedVideoCompletedEvent::Add(Subscriber subscriber) {
+void RewardedVideoCompletedEvent::Core::Remove(const engine::detail::SubscriptionState& subscription) {
+  Replace([&subscription](List& l) { return engine::detail::EraseSubscription(l, subscription); });
+}
+
+bool RewardedVideoCompletedEvent::Core::Contains(const engine::detail::SubscriptionState& subscription) const {
+  return engine::detail::HasSubscription(*list.load(), subscription);
+}
+
+engine::Connection RewardedVideoCompletedEvent::Add(engine::detail::Binding binding, OnRewardedVideoComplete handler) {
   EnsureResetRegistered();
-  subscriber.token = nextToken_.fetch_add(1);
-  const Token token = subscriber.token;
-  Replace([&subscriber](List& list) {
-    list.push_back(subscriber);
+  auto record = std::make_shared<Record>();
+  record->binding = binding;
+  record->call = std::move(handler);
+  core_->Replace([&record](List& l) {
+    l.push_back(record);
     return true;
   });
-  return token;
+  return {core_, record};
 }
 
-RewardedVideoCompletedEvent::Token RewardedVideoCompletedEvent::Subscribe(OnRewardedVideoComplete handler,
-                                                                          const engine::Object* owner) {
-  Subscriber s;
-  s.call = std::move(handler);
-  if (owner != nullptr) {
-    s.owner = owner->handle();
-    s.hasOwner = true;
-  }
-  return Add(std::move(s));
+engine::UnownedConnection RewardedVideoCompletedEvent::Subscribe(OnRewardedVideoComplete handler) {
+  return engine::UnownedConnection(Add(engine::detail::Binding(), std::move(handler)));
 }
 
-bool RewardedVideoCompletedEvent::Unsubscribe(Token token) {
-  return Replace([token](List& list) {
-    const auto it = std::find_if(list.begin(), list.end(), [token](const Subscriber& s) { return s.token == token; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-  });
+engine::Connection RewardedVideoCompletedEvent::Subscribe(OnRewardedVideoComplete handler,
+                                                          const engine::Object* owner) {
+  return Add(engine::detail::Binding::OwnedBy(owner), std::move(handler));
 }
 
-bool RewardedVideoCompletedEvent::RemoveBound(const void* target, const engine::Component::MethodKey& key) {
-  return Replace([target, &key](List& list) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-      if (it->hasKey && it->target == target && it->key == key) {
-        list.erase(std::next(it).base());
-        return true;
-      }
-    }
-    return false;
-  });
+bool RewardedVideoCompletedEvent::RemoveBound(const void* target, const engine::MethodKey& key) {
+  return core_->Replace([target, &key](List& l) { return engine::detail::RemoveNewest(l, target, key); });
 }
 
 void RewardedVideoCompletedEvent::Invoke(PlacementNames Placement) const {
-  const std::shared_ptr<const List> snapshot = list_.load();
-  for (const Subscriber& s : *snapshot) {
-    if (OwnerGone(s)) continue;
-    if (s.call) s.call(Placement);
+  const std::shared_ptr<const List> snapshot = core_->list.load();
+  for (const auto& s : *snapshot) {
+    if (s->Callable() && s->call) s->call(Placement);
   }
 }
 
-std::size_t RewardedVideoCompletedEvent::Count() const { return list_.load()->size(); }
+std::size_t RewardedVideoCompletedEvent::Count() const {
+  const std::shared_ptr<const List> snapshot = core_->list.load();
+  return static_cast<std::size_t>(
+      std::count_if(snapshot->begin(), snapshot->end(), [](const auto& s) { return s->Callable(); }));
+}
 
-void RewardedVideoCompletedEvent::Clear() { list_.store(std::make_shared<const List>()); }
+void RewardedVideoCompletedEvent::Clear() { core_->list.store(std::make_shared<const List>()); }
 
 }  // namespace LumoraInteractive::Coinwell

@@ -4,19 +4,17 @@
 // Subscribers are kept in an immutable list that subscribe and unsubscribe replace by compare-and-swap
 // in a retry loop, so a subscription made from another thread (an SDK callback thread, a loader) can
 // never lose a concurrent one; raising the event reads one snapshot and calls it in subscription order.
-// A handler may subscribe or unsubscribe while the event runs: the running call keeps its snapshot.
-//
-// A subscriber bound to an object is skipped once that object is destroyed and dropped at the next
-// change of the list.
+// Everything else follows the engine's events (engine/event.h): the same owners, pair keys and
+// connections, and the same rules for a handler that subscribes or unsubscribes while the event runs.
+// A connection may end its subscription from any thread.
 
 #include <atomic>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
-#include "engine/component.h"
+#include "engine/event.h"
 #include "engine/object.h"
 #include "project/shared_enums.h"
 
@@ -26,60 +24,51 @@ using OnRewardedVideoComplete = std::function<void(::LumoraInteractive::Shared::
 
 class RewardedVideoCompletedEvent {
  public:
-  using Token = std::uint64_t;
   using PlacementNames = ::LumoraInteractive::Shared::PlacementNames;
 
-  // A free handler, optionally tied to an owner whose destruction drops it. Returns its token.
-  Token Subscribe(OnRewardedVideoComplete handler, const engine::Object* owner = nullptr);
-  bool Unsubscribe(Token token);
+  // A free handler: only its connection ends it.
+  engine::UnownedConnection Subscribe(OnRewardedVideoComplete handler);
+  // A handler tied to an owner whose destruction ends it.
+  engine::Connection Subscribe(OnRewardedVideoComplete handler, const engine::Object* owner);
 
   // Bound to an object and one of its member functions; the same pair removes it (the newest such).
-  template <class T>
-  Token Subscribe(T* object, void (T::*method)(PlacementNames)) {
-    Subscriber s;
-    s.call = [object, method](PlacementNames p) { (object->*method)(p); };
-    s.target = object;
-    s.key = engine::Component::KeyOf(method);
-    s.hasKey = true;
-    if constexpr (std::is_base_of_v<engine::Object, T>) {
-      s.owner = object->handle();
-      s.hasOwner = true;
-    }
-    return Add(std::move(s));
+  template <class T, class M>
+  requires engine::detail::MemberHandler<M, T, PlacementNames> engine::MemberConnection<T> Subscribe(T* object,
+                                                                                                     M method) {
+    return engine::MemberConnection<T>(Add(engine::detail::Binding::Member(object, method),
+                                           engine::detail::MemberCall<PlacementNames>::Of(object, method)));
   }
-  template <class T>
-  bool Unsubscribe(T* object, void (T::*method)(PlacementNames)) {
-    return RemoveBound(object, engine::Component::KeyOf(method));
-  }
+  template <class T, class M>
+  requires engine::detail::MemberHandler<M, T, PlacementNames>
+  bool Unsubscribe(T* object, M method) { return RemoveBound(object, engine::KeyOf(method)); }
 
   // Calls every live subscriber, in subscription order, with `Placement`.
   void Invoke(PlacementNames Placement) const;
 
+  // The subscriptions it would call now.
   [[nodiscard]] std::size_t Count() const;
+  // Removes every subscription.
   void Clear();
 
  private:
-  struct Subscriber {
-    Token token = 0;
-    OnRewardedVideoComplete call;
-    const void* target = nullptr;
-    engine::Component::MethodKey key;
-    bool hasKey = false;
-    engine::Handle owner;
-    bool hasOwner = false;
-  };
-  using List = std::vector<Subscriber>;
+  using List = engine::detail::Subscribers<OnRewardedVideoComplete>;
 
-  Token Add(Subscriber subscriber);
-  bool RemoveBound(const void* target, const engine::Component::MethodKey& key);
-  // Replaces the list by `edit(copy)` with a compare-and-swap retry loop. `edit` runs once per try on
-  // a fresh copy of the current list, dead subscribers already dropped; it returns whether it changed
-  // anything worth publishing.
-  bool Replace(const std::function<bool(List&)>& edit);
+  struct Core final : engine::detail::SubscriptionList {
+    std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
+
+    // Replaces the list by `edit(copy)` with a compare-and-swap retry loop. `edit` runs once per try
+    // on a fresh copy of the current list, ended subscribers already dropped; it returns whether it
+    // changed anything worth publishing.
+    bool Replace(const std::function<bool(List&)>& edit);
+    void Remove(const engine::detail::SubscriptionState& subscription) override;
+    [[nodiscard]] bool Contains(const engine::detail::SubscriptionState& subscription) const override;
+  };
+
+  engine::Connection Add(engine::detail::Binding binding, OnRewardedVideoComplete handler);
+  bool RemoveBound(const void* target, const engine::MethodKey& key);
   void EnsureResetRegistered();
 
-  std::atomic<std::shared_ptr<const List>> list_{std::make_shared<const List>()};
-  std::atomic<Token> nextToken_{1};
+  const std::shared_ptr<Core> core_ = std::make_shared<Core>();
   std::once_flag resetRegistered_;
 };
 

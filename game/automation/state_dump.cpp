@@ -164,18 +164,13 @@ ordered_json Entries(const std::vector<ShowJournal::Entry>& entries, bool house)
 }  // namespace
 
 ShowJournal::ShowJournal() {
-  adToken_ =
+  adShown_ =
       CW::Coinwell::OnAdShown.Subscribe([this](CW::AdTypes format, std::string network, CW::PlacementNames placement) {
         ads_.push_back({std::move(network), ToString(format), ToString(placement)});
       });
-  houseToken_ = CW::Coinwell::OnHouseAdShown.Subscribe([this](CW::AdTypes format) {
+  houseAdShown_ = CW::Coinwell::OnHouseAdShown.Subscribe([this](CW::AdTypes format) {
     houseAds_.push_back({"", ToString(format), ""});
   });
-}
-
-ShowJournal::~ShowJournal() {
-  CW::Coinwell::OnAdShown.Unsubscribe(adToken_);
-  CW::Coinwell::OnHouseAdShown.Unsubscribe(houseToken_);
 }
 
 ordered_json BuildState(const ShowJournal& journal) {

@@ -45,7 +45,6 @@ class ShowJournal {
   };
 
   ShowJournal();
-  ~ShowJournal();
   ShowJournal(const ShowJournal&) = delete;
   ShowJournal& operator=(const ShowJournal&) = delete;
 
@@ -55,8 +54,8 @@ class ShowJournal {
  private:
   std::vector<Entry> ads_;
   std::vector<Entry> houseAds_;
-  std::uint64_t adToken_ = 0;
-  std::uint64_t houseToken_ = 0;
+  engine::ScopedConnection adShown_;
+  engine::ScopedConnection houseAdShown_;
 };
 
 [[nodiscard]] nlohmann::ordered_json BuildState(const ShowJournal& journal);

@@ -20,15 +20,13 @@ static_assert(CW_AdColony::kTestRewardedZone.size() == 24);
 
 }  // namespace
 
-// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
-
 void CW_AdColony::InitializeNetwork(std::optional<AdColonyIDs> IDs) {
   if (!AdoptIds("AdColony", std::move(IDs), AdIDs,
                 std::optional<AdColonyIDs>(std::in_place, std::string(kTestAppId), std::string(kTestInterstitialZone),
                                            std::string(kTestRewardedZone)))) {
     return;
   }
-  SubscribeOnce();
+  Subscribe();
 
   ac::AppOptions options;
   options.gdprRequired = true;
@@ -46,14 +44,13 @@ void CW_AdColony::ConfigureAgain() {
   if (configureGate_.Begin()) InitializeNetwork(AdIDs);
 }
 
-void CW_AdColony::SubscribeOnce() {
-  if (subscribed_) return;
-  subscribed_ = true;
+void CW_AdColony::Subscribe() {
+  // A new connection ends the one it replaces, so a set-up run again never doubles a notification.
   ac::AdsEvents& events = ac::Ads::Events();
-  events.onConfigurationCompleted.Subscribe(this, &CW_AdColony::OnConfigurationCompleted);
-  events.onOpened.Subscribe(this, &CW_AdColony::OnOpened);
-  events.onExpiring.Subscribe(this, &CW_AdColony::OnExpiring);
-  events.onRewardGranted.Subscribe(this, &CW_AdColony::OnRewardGranted);
+  onConfigured_ = events.onConfigurationCompleted.Subscribe(this, &CW_AdColony::OnConfigurationCompleted);
+  onOpened_ = events.onOpened.Subscribe(this, &CW_AdColony::OnOpened);
+  onExpiring_ = events.onExpiring.Subscribe(this, &CW_AdColony::OnExpiring);
+  onRewardGranted_ = events.onRewardGranted.Subscribe(this, &CW_AdColony::OnRewardGranted);
 }
 
 void CW_AdColony::OnConfigurationCompleted(const std::vector<ac::Zone>& zones) {
@@ -80,9 +77,8 @@ void CW_AdColony::RequestInterstitial() {
   }
   if (!interstitialGate_.Begin()) return;
   AdapterLog("Requesting AdColony Interstitial.");
-  if (!interstitialHandlerOn_) {
-    interstitialHandlerOn_ = true;
-    ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnInterstitialLoaded);
+  if (!interstitialLoad_.connected()) {
+    interstitialLoad_ = ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnInterstitialLoaded);
   }
   InterstitalAd.reset();
   ac::Ads::RequestInterstitialAd(AdIDs.InterstitalZoneID);
@@ -94,8 +90,7 @@ void CW_AdColony::OnInterstitialLoaded(const Ad& ad) {
   AdapterLog("AdColony : Interstitial Ad Loaded.");
   interstitialGate_.Succeeded();
   InterstitalAd = ad;
-  interstitialHandlerOn_ = false;
-  ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnInterstitialLoaded);
+  interstitialLoad_.Disconnect();
 }
 
 bool CW_AdColony::IsInterstitialAvailable() {
@@ -124,9 +119,8 @@ void CW_AdColony::RequestRewardedVideo() {
   }
   if (!rewardedGate_.Begin()) return;
   AdapterLog("Requesting AdColony Rewarded Video.");
-  if (!rewardedHandlerOn_) {
-    rewardedHandlerOn_ = true;
-    ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
+  if (!rewardedLoad_.connected()) {
+    rewardedLoad_ = ac::Ads::Events().onRequestInterstitial.Subscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
   }
   RewardedVideo.reset();
   ac::Ads::RequestInterstitialAd(AdIDs.RewardedZoneID);
@@ -138,8 +132,7 @@ void CW_AdColony::OnRewardedVideoLoaded(const Ad& ad) {
   AdapterLog("AdColony : Rewarded Video Loaded.");
   rewardedGate_.Succeeded();
   RewardedVideo = ad;
-  rewardedHandlerOn_ = false;
-  ac::Ads::Events().onRequestInterstitial.Unsubscribe(this, &CW_AdColony::OnRewardedVideoLoaded);
+  rewardedLoad_.Disconnect();
 }
 
 bool CW_AdColony::IsRewardedVideoAvailable() {

@@ -6,9 +6,8 @@
 // request before that (or after a failed configuration) runs the whole set-up again instead, so a
 // configuration that failed is retried by a later ready test: one configuration at a time, and after
 // a failed one not before a pause (1 s, doubling to 60 s; the set-up line is logged once per attempt).
-// Loads go through a RequestGate per format as well. The SDK's notifications are
-// subscribed once for the adapter's life however often the set-up runs, so one granted reward is one
-// completion.
+// Loads go through a RequestGate per format as well. Each set-up replaces the adapter's subscriptions
+// to the SDK's notifications, so however often it runs one granted reward is one completion.
 //
 //   loaded ad         kept as the format's handle; the ready test is "a handle is held"
 //   ad opened         interstitial zone: the next interstitial is requested at once
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
@@ -64,7 +64,7 @@ class CW_AdColony : public engine::Component,
  private:
   using Ad = platform::ads::adcolony::InterstitialAd;
 
-  void SubscribeOnce();
+  void Subscribe();
   void ConfigureAgain();
   void OnConfigurationCompleted(const std::vector<platform::ads::adcolony::Zone>& zones);
   void OnInterstitialLoaded(const Ad& ad);
@@ -73,13 +73,13 @@ class CW_AdColony : public engine::Component,
   void OnExpiring(const Ad& ad);
   void OnRewardGranted(const std::string& zoneId, bool success, const std::string& name, int amount);
 
-  bool subscribed_ = false;
+  engine::ScopedConnection onConfigured_, onOpened_, onExpiring_, onRewardGranted_;
   RequestGate configureGate_;
   RequestGate interstitialGate_;
   RequestGate rewardedGate_;
-  // The load handlers wait for one ad each; a second request while one waits must not log it twice.
-  bool interstitialHandlerOn_ = false;
-  bool rewardedHandlerOn_ = false;
+  // The load handlers wait for one ad each and end themselves when it comes; a second request while
+  // one waits must not log it twice.
+  engine::ScopedConnection interstitialLoad_, rewardedLoad_;
 };
 
 }  // namespace LumoraInteractive::Coinwell

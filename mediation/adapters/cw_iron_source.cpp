@@ -20,12 +20,8 @@ static_assert(std::string_view(CW_IronSource::kEventListenerResource) == is::kEv
 
 }  // namespace
 
-// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
-
 void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) {
   if (!AdoptIds("IronSource", std::move(IDs), AdIDs)) return;
-  // Subscriptions are for the adapter's life; a second set-up must not double them.
-  const bool firstStart = !started_;
   started_ = true;
 
   is::RegisterEventListenerPrefab();
@@ -34,16 +30,17 @@ void CW_IronSource::InitializeNetwork(std::optional<IronSourceIDs> IDs) {
   is::IronSource::Init(AdIDs.AppKey);
   is::IronSource::ValidateIntegration();
 
-  if (firstStart) {
-    is::IronSourceEvents& events = is::IronSource::Events();
-    events.onBannerAdLoaded.Subscribe(this, &CW_IronSource::OnBannerLoaded);
-    events.onBannerAdLoadFailed.Subscribe(this, &CW_IronSource::OnBannerLoadFailed);
-    events.onInterstitialAdReady.Subscribe(this, &CW_IronSource::OnInterstitialReady);
-    events.onInterstitialAdLoadFailed.Subscribe(this, &CW_IronSource::OnInterstitialLoadFailed);
-    events.onInterstitialAdClosed.Subscribe(this, &CW_IronSource::OnInterstitialClosed);
-    events.onRewardedVideoAvailabilityChanged.Subscribe(this, &CW_IronSource::OnRewardedAvailabilityChanged);
-    events.onRewardedVideoAdRewarded.Subscribe(this, &CW_IronSource::OnRewarded);
-  }
+  // The set-up's subscriptions replace those of an earlier one, so none is ever doubled.
+  is::IronSourceEvents& events = is::IronSource::Events();
+  sdkEvents_.clear();
+  sdkEvents_.emplace_back(events.onBannerAdLoaded.Subscribe(this, &CW_IronSource::OnBannerLoaded));
+  sdkEvents_.emplace_back(events.onBannerAdLoadFailed.Subscribe(this, &CW_IronSource::OnBannerLoadFailed));
+  sdkEvents_.emplace_back(events.onInterstitialAdReady.Subscribe(this, &CW_IronSource::OnInterstitialReady));
+  sdkEvents_.emplace_back(events.onInterstitialAdLoadFailed.Subscribe(this, &CW_IronSource::OnInterstitialLoadFailed));
+  sdkEvents_.emplace_back(events.onInterstitialAdClosed.Subscribe(this, &CW_IronSource::OnInterstitialClosed));
+  sdkEvents_.emplace_back(
+      events.onRewardedVideoAvailabilityChanged.Subscribe(this, &CW_IronSource::OnRewardedAvailabilityChanged));
+  sdkEvents_.emplace_back(events.onRewardedVideoAdRewarded.Subscribe(this, &CW_IronSource::OnRewarded));
 
   SetBannerSizeAndPosition();
   RequestBanner();

@@ -14,8 +14,10 @@
 // logs one line and the adapter stays idle (no listener, no SDK start, no requests).
 
 #include <optional>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
@@ -70,6 +72,7 @@ class CW_IronSource : public engine::Component,
   RequestGate interstitialGate_;
 
   bool started_ = false;
+  std::vector<engine::ScopedConnection> sdkEvents_;  // replaced by each set-up
 };
 
 }  // namespace LumoraInteractive::Coinwell

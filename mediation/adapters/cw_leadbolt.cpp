@@ -19,11 +19,8 @@ static_assert(std::string_view(CW_Leadbolt::kRewardedLocation) == lb::kLocationR
 
 }  // namespace
 
-// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
-
 void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
   if (!AdoptIds("Leadbolt", std::move(IDs), AdIDs)) return;
-  const bool firstStart = !started_;
   started_ = true;
 
   lb::RegisterBridgePrefab();
@@ -31,12 +28,12 @@ void CW_Leadbolt::InitializeNetwork(std::optional<LeadboltIDs> IDs) {
   if (LeadboltTemplate) engine::Resources::Instantiate(*LeadboltTemplate, transform());
   engine::Screen::orientation = engine::ScreenOrientation::AutoRotation;
   lb::Leadbolt::StartSession(AdIDs.APIKey, true);
-  if (firstStart) {
-    lb::LeadboltEvents& events = lb::Leadbolt::Events();
-    events.onModuleCached.Subscribe(this, &CW_Leadbolt::OnModuleCached);
-    events.onModuleFailed.Subscribe(this, &CW_Leadbolt::OnModuleFailed);
-    events.onModuleClosed.Subscribe(this, &CW_Leadbolt::OnModuleClosed);
-  }
+  // The set-up's subscriptions replace those of an earlier one, so none is ever doubled.
+  lb::LeadboltEvents& events = lb::Leadbolt::Events();
+  sdkEvents_.clear();
+  sdkEvents_.emplace_back(events.onModuleCached.Subscribe(this, &CW_Leadbolt::OnModuleCached));
+  sdkEvents_.emplace_back(events.onModuleFailed.Subscribe(this, &CW_Leadbolt::OnModuleFailed));
+  sdkEvents_.emplace_back(events.onModuleClosed.Subscribe(this, &CW_Leadbolt::OnModuleClosed));
   RequestInterstitial();
   RequestRewardedVideo();
 }

@@ -15,8 +15,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
@@ -56,8 +58,9 @@ class CW_Leadbolt : public engine::Component,
   RequestGate& GateFor(const std::string& location);
 
   bool started_ = false;
-  RequestGate interstitialGate_;  // "inapp": one cache in flight, a growing pause after no fill
-  RequestGate rewardedGate_;      // "reward"
+  std::vector<engine::ScopedConnection> sdkEvents_;  // replaced by each set-up
+  RequestGate interstitialGate_;                     // "inapp": one cache in flight, a growing pause after no fill
+  RequestGate rewardedGate_;                         // "reward"
 };
 
 }  // namespace LumoraInteractive::Coinwell

@@ -18,8 +18,6 @@ static_assert(CW_Vungle::kTestRewardedPlacement.size() == 12);
 
 }  // namespace
 
-// The SDK's events hold member subscriptions tied to this component, so they stop when it goes.
-
 void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
   if (!AdoptIds(
           "Vungle", std::move(IDs), AdIDs,
@@ -36,12 +34,10 @@ void CW_Vungle::InitializeNetwork(std::optional<VungleIDs> IDs) {
   if (!AdIDs.RewardedVideoPlacementID.empty()) placements[AdIDs.RewardedVideoPlacementID] = false;
 
   vg::Vungle::Init(AdIDs.AppID);
-  if (!subscribed_) {
-    subscribed_ = true;
-    vg::VungleEvents& events = vg::Vungle::Events();
-    events.onInitialize.Subscribe(this, &CW_Vungle::OnInitialized);
-    events.onAdFinished.Subscribe(this, &CW_Vungle::OnAdFinished);
-  }
+  // A new connection ends the one it replaces, so a set-up run again never doubles a notification.
+  vg::VungleEvents& events = vg::Vungle::Events();
+  onInitialized_ = events.onInitialize.Subscribe(this, &CW_Vungle::OnInitialized);
+  onAdFinished_ = events.onAdFinished.Subscribe(this, &CW_Vungle::OnAdFinished);
 }
 
 void CW_Vungle::OnInitialized() {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "mediation/adapters/network_adapter.h"
 #include "mediation/adapters/request_gate.h"
 #include "mediation/network_ids.h"
@@ -56,7 +57,7 @@ class CW_Vungle : public engine::Component,
   void OnInitialized();
   void OnAdFinished(const std::string& placementId, const platform::ads::vungle::AdFinishedEventArgs& details);
 
-  bool subscribed_ = false;
+  engine::ScopedConnection onInitialized_, onAdFinished_;  // replaced by each set-up
   bool sdkInitialized_ = false;
   // The SDK says nothing about a load that found no ad: an unanswered load counts as failed after the
   // gate's answer time-out, and a ready test that finds the ad counts as the answer.

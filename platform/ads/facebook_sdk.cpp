@@ -214,25 +214,20 @@ void NativeAd::RegisterGameObjectsForInteraction(const std::vector<engine::GameO
     if (view == nullptr) continue;
     engine::Button* button = view->GetComponent<engine::Button>();
     if (button == nullptr) button = view->AddComponent<engine::Button>();
-    const auto token = button->onClick.AddListener([weak] {
+    hooks_.push_back(button->onClick.AddListener([weak] {
       // The click is reported like every other notification: in a later frame.
       After(0.0f, [weak] {
         auto self = weak.lock();
         if (self && self->CanNotify()) Raise(self->onClick);
       });
-    });
-    hooks_.push_back({view, token});
+    }));
     ++registered;
   }
   MutableProbe().interactionViews = registered;
 }
 
 void NativeAd::DropInteraction() {
-  for (const Hook& hook : hooks_) {
-    if (engine::GameObject* view = hook.view.get()) {
-      if (auto* button = view->GetComponent<engine::Button>()) button->onClick.RemoveListener(hook.token);
-    }
-  }
+  for (engine::Connection& hook : hooks_) hook.Disconnect();
   hooks_.clear();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "platform/ads/ad_display.h"
@@ -167,11 +168,7 @@ class NativeAd final : public AdHandle {
   void Failed(const std::string& error) override;
   void DropInteraction();
   NativeTexts texts_;
-  struct Hook {
-    engine::Ref<engine::GameObject> view;
-    std::uint64_t token = 0;
-  };
-  std::vector<Hook> hooks_;
+  std::vector<engine::Connection> hooks_;  // the click listeners on the registered views
 };
 
 // The SDK's ad-choices view: the game's native-ad view carries one and hands it the ad it shows.

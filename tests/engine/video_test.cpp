@@ -64,8 +64,9 @@ class VideoPlayerTest : public testing_support::EngineTest {
     auto* player = GameObject::Create("video")->AddComponent<VideoPlayer>();
     player->playOnAwake = false;
     player->url = url;
-    player->loopPointReached.Subscribe([this](VideoPlayer&) { ++loops; });
-    player->errorReceived.Subscribe([this](VideoPlayer&, const std::string& message) { errors.push_back(message); });
+    player->loopPointReached.Subscribe([this](VideoPlayer&) { ++loops; }, player);
+    player->errorReceived.Subscribe([this](VideoPlayer&, const std::string& message) { errors.push_back(message); },
+                                    player);
     return player;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "framework/fgl_demo.h"
@@ -155,7 +156,7 @@ TEST_F(SessionTest, DemoButtonsForwardToTheSession) {
 TEST_F(SessionTest, InitializeGameLoadsOnceAndRunsHandlersEachTime) {
   GameManager& gm = GameManager::Instance();
   int calls = 0;
-  gm.OnGameInitialized += [&calls] { ++calls; };
+  const engine::ScopedConnection counting = gm.OnGameInitialized.Subscribe([&calls] { ++calls; });
   gm.InitializeGame();
   ASSERT_TRUE(SaveData::Instance);
   SaveData* loaded = SaveData::Instance.get();

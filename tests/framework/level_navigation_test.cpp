@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -20,7 +21,8 @@ class NavigationTest : public LevelTest {
     LevelTest::SetUp();
     for (const char* menu : {"MainMenu", "LoadingScreen", "LevelSelection"})
       engine::SceneManager::Register(menu, [] {});
-    engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) { loads.push_back(s.name); });
+    watchLoads_ =
+        engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) { loads.push_back(s.name); });
   }
 
   // Opens the gameplay scene as the game does, by loading it.
@@ -39,6 +41,7 @@ class NavigationTest : public LevelTest {
   static std::string ActiveScene() { return engine::SceneManager::GetActiveScene().name; }
 
   std::vector<std::string> loads;
+  engine::ScopedConnection watchLoads_;
 };
 
 TEST_F(NavigationTest, PauseAndResumeSwitchTimeScaleStateAndBanner) {

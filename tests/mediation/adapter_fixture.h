@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/event.h"
 #include "engine/player_prefs.h"
 #include "platform/ads/ad_display.h"
 #include "platform/ads/ad_network_sim.h"
@@ -27,7 +28,8 @@ class AdapterTest : public MediationTest {
   void SetUp() override {
     MediationTest::SetUp();
     config_ = platform::ads::DefaultConfig();
-    Coinwell::OnRewardedVideoCompleted.Subscribe([this](PlacementNames p) { completions.push_back(p); });
+    watchCompletions_ =
+        Coinwell::OnRewardedVideoCompleted.Subscribe([this](PlacementNames p) { completions.push_back(p); });
   }
 
   // Records for the seven networks on the current (Google) store.
@@ -74,6 +76,7 @@ class AdapterTest : public MediationTest {
   platform::ads::SimConfig config_;
   Coinwell* mediator = nullptr;
   std::vector<PlacementNames> completions;
+  engine::ScopedConnection watchCompletions_;
 };
 
 // One row of a rewarded-video table: what the network reports on close, and how many completions the

@@ -133,6 +133,51 @@ TEST_F(AdapterStartupTest, TestAdsModeWithRecordsReplacesOnlyAdColonyAndVungleId
   EXPECT_EQ(lb::GetProbe().apiKey, "lb-api-key");
 }
 
+// A set-up run again replaces the adapter's subscriptions to its SDK's notifications instead of
+// adding to them, and a destroyed adapter leaves none behind.
+struct Rerun {
+  const char* network;
+  std::function<IRewardedVideo*(Coinwell&)> setUpAgain;
+  std::function<std::size_t()> rewardListeners;  // the SDK's subscribers to its reward notification
+};
+// Runs the adapter's set-up again with the ids it has.
+template <class Adapter>
+std::function<IRewardedVideo*(Coinwell&)> SetUpAgain(engine::Ref<Adapter> Coinwell::*adapter) {
+  return [adapter](Coinwell& c) {
+    Adapter* a = (c.*adapter).get();
+    a->InitializeNetwork(a->AdIDs);
+    return a;
+  };
+}
+const std::vector<Rerun> kReruns = {
+    {"AdColony", SetUpAgain(&Coinwell::_Adcolony), [] { return ac::Ads::Events().onRewardGranted.Count(); }},
+    {"IronSource", SetUpAgain(&Coinwell::_Ironsource),
+     [] { return is::IronSource::Events().onRewardedVideoAdRewarded.Count(); }},
+    {"Leadbolt", SetUpAgain(&Coinwell::_Leadbolt), [] { return lb::Leadbolt::Events().onModuleClosed.Count(); }},
+    {"Vungle", SetUpAgain(&Coinwell::_Vungle), [] { return vg::Vungle::Events().onAdFinished.Count(); }},
+};
+
+TEST_F(AdapterStartupTest, ASetUpRunTwiceMoreStillGivesOneCompletionAndADestroyedAdapterLeavesNoListener) {
+  GiveIds();
+  Coinwell* cw = StartLoaded();
+  for (const Rerun& r : kReruns) {
+    SCOPED_TRACE(r.network);
+    completions.clear();
+    r.setUpAgain(*cw);
+    IRewardedVideo* adapter = r.setUpAgain(*cw);
+    EXPECT_EQ(r.rewardListeners(), 1u);
+    (void)adapter->IsRewardedVideoAvailable();  // a not-ready answer requests; give that time to finish
+    StepSeconds(2.0f);
+    ASSERT_TRUE(adapter->IsRewardedVideoAvailable());
+    ASSERT_TRUE(adapter->ShowRewardedVideo(PlacementNames::LevelFailed));
+    CloseAd();
+    StepSeconds(0.5f);
+    EXPECT_EQ(completions, std::vector<PlacementNames>{PlacementNames::LevelFailed});
+  }
+  engine::Destroy(cw->gameObject());
+  for (const Rerun& r : kReruns) EXPECT_EQ(r.rewardListeners(), 0u) << r.network;
+}
+
 // What each network is told about the stored consent, read once at start-up.
 class AdapterConsentTest : public AdapterTest, public testing::WithParamInterface<bool> {};
 

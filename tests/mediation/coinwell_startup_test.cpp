@@ -111,17 +111,20 @@ TEST_F(CoinwellStartupTest, CompletionReachesEverySubscriberInOrderAndNoneAfterU
   cw->RewardedVideoCompleteCallBack(P::MainMenu);  // nobody listens: nothing happens
 
   std::vector<std::string> order;
-  const auto first =
+  engine::ScopedConnection first =
       Coinwell::OnRewardedVideoCompleted.Subscribe([&](P p) { order.push_back("first " + ToString(p)); });
   auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
   Coinwell::OnRewardedVideoCompleted.Subscribe(listener, &Listener::OnCompleted);
-  Coinwell::OnRewardedVideoCompleted.Subscribe([&](P p) { order.push_back("third " + ToString(p)); });
+  const engine::ScopedConnection third =
+      Coinwell::OnRewardedVideoCompleted.Subscribe([&](P p) { order.push_back("third " + ToString(p)); });
 
   cw->RewardedVideoCompleteCallBack(P::LevelFailed);
   EXPECT_EQ(order, (Strings{"first LevelFailed", "third LevelFailed"}));
   EXPECT_EQ(listener->heard, (std::vector<P>{P::LevelFailed}));
 
-  EXPECT_TRUE(Coinwell::OnRewardedVideoCompleted.Unsubscribe(first));
+  EXPECT_TRUE(first.connected());
+  first.Disconnect();
+  EXPECT_FALSE(first.connected());
   EXPECT_TRUE(Coinwell::OnRewardedVideoCompleted.Unsubscribe(listener, &Listener::OnCompleted));
   EXPECT_FALSE(Coinwell::OnRewardedVideoCompleted.Unsubscribe(listener, &Listener::OnCompleted));
   cw->RewardedVideoCompleteCallBack(P::MainMenu);
@@ -134,10 +137,10 @@ TEST_F(CoinwellStartupTest, ADestroyedListenerIsSkippedAndAHandlerMayUnsubscribe
   auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
   Coinwell::OnRewardedVideoCompleted.Subscribe(listener, &Listener::OnCompleted);
   int once = 0;
-  RewardedVideoCompletedEvent::Token self = 0;
+  engine::ScopedConnection self;
   self = Coinwell::OnRewardedVideoCompleted.Subscribe([&](P) {
     ++once;
-    Coinwell::OnRewardedVideoCompleted.Unsubscribe(self);
+    self.Disconnect();
   });
   engine::Destroy(listener->gameObject());
 
@@ -153,12 +156,11 @@ TEST_F(CoinwellStartupTest, ConcurrentSubscriptionsAreNeverLost) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&calls] {
-      std::vector<RewardedVideoCompletedEvent::Token> mine;
+      std::vector<engine::Connection> mine;
       for (int i = 0; i < kEach; ++i)
         mine.push_back(Coinwell::OnRewardedVideoCompleted.Subscribe([&calls](P) { ++calls; }));
       // Half of them go again, racing the other threads' subscriptions.
-      for (int i = 0; i < kEach / 2; ++i)
-        Coinwell::OnRewardedVideoCompleted.Unsubscribe(mine[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < kEach / 2; ++i) mine[static_cast<std::size_t>(i)].Disconnect();
     });
   }
   for (auto& thread : threads) thread.join();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/time.h"
 #include "mediation/adapters/cw_facebook_ads.h"
 #include "platform/ads/ad_display.h"
@@ -109,7 +110,8 @@ TEST_F(FacebookAdsTest, EachClosedRewardedVideoCompletesOnceForItsShowsPlacement
       {IterationTypes::Sequential, PlacementNames::LevelFailed, std::vector<Rewarded>{Rewarded::FACEBOOKREWARDEDVIDEO}},
       {IterationTypes::Sequential, PlacementNames::MainMenu, std::vector<Rewarded>{Rewarded::FACEBOOKREWARDEDVIDEO}}};
   std::vector<PlacementNames> completed;
-  Coinwell::OnRewardedVideoCompleted.Subscribe([&completed](PlacementNames p) { completed.push_back(p); });
+  const engine::ScopedConnection watching =
+      Coinwell::OnRewardedVideoCompleted.Subscribe([&completed](PlacementNames p) { completed.push_back(p); });
   StartLoaded();
 
   for (const PlacementNames placement : {PlacementNames::LevelFailed, PlacementNames::MainMenu}) {
@@ -130,7 +132,8 @@ TEST_F(FacebookAdsTest, EachClosedRewardedVideoCompletesOnceForItsShowsPlacement
 // reward's placement nor take the playing video's handle from it.
 TEST_F(FacebookAdsTest, APlayingRewardedVideoIsNotReadyAndKeepsItsOwnPlacement) {
   std::vector<PlacementNames> completed;
-  Coinwell::OnRewardedVideoCompleted.Subscribe([&completed](PlacementNames p) { completed.push_back(p); });
+  const engine::ScopedConnection watching =
+      Coinwell::OnRewardedVideoCompleted.Subscribe([&completed](PlacementNames p) { completed.push_back(p); });
   CW_FacebookAds* facebook = StartLoaded();
   ASSERT_TRUE(facebook->ShowRewardedVideo(PlacementNames::LevelFailed));
   Step(2);

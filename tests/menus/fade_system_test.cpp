@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -29,7 +30,8 @@ class FadeSystemTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     for (const char* name : {"MainMenu", "LevelSelection"}) engine::SceneManager::Register(name, [] {});
-    engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) { loads.push_back(s.name); });
+    watchLoads_ =
+        engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) { loads.push_back(s.name); });
     engine::SceneManager::LoadScene("MainMenu");
     Step();
     loads.clear();
@@ -57,6 +59,7 @@ class FadeSystemTest : public testing_support::EngineTest {
   }
 
   std::vector<std::string> loads;
+  engine::ScopedConnection watchLoads_;
 };
 
 TEST_F(FadeSystemTest, FaderForTheOrientationUnderThePersistentObject) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -79,7 +80,7 @@ class FlowTest : public menus_testing::MenusTest {
       if (configureLoading) configureLoading(loading);
     });
     engine::SceneManager::Register("GamePlay", [] {});
-    engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) {
+    watchLoads_ = engine::SceneManager::sceneLoaded().Subscribe([this](const engine::Scene& s) {
       loads.push_back(s.name);
       loadTimes.push_back(engine::Time::unscaledTime);
     });
@@ -128,6 +129,7 @@ class FlowTest : public menus_testing::MenusTest {
   Scenes startSceneSeenByMainMenu = Scenes::GamePlay;
   level_testing::RecordingAnalytics* analytics = nullptr;
   std::vector<std::string> loads;
+  engine::ScopedConnection watchLoads_;
   std::vector<float> loadTimes;
 };
 

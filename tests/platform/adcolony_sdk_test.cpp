@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "platform/ads/adcolony_sdk.h"
 #include "tests/platform/ad_sim_fixture.h"
 
@@ -91,12 +92,13 @@ TEST_F(AdColonySdkTest, ZoneRolesGoByPlaceEvenWhenAnIdIsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> seen;
-    const auto token = Ads::Events().onConfigurationCompleted.Subscribe([&seen](const std::vector<Zone>& zones) {
-      for (const Zone& z : zones) seen.push_back(z.identifier + (z.isRewarded ? ":rewarded" : ":interstitial"));
-    });
+    engine::ScopedConnection watching =
+        Ads::Events().onConfigurationCompleted.Subscribe([&seen](const std::vector<Zone>& zones) {
+          for (const Zone& z : zones) seen.push_back(z.identifier + (z.isRewarded ? ":rewarded" : ":interstitial"));
+        });
     Ads::Configure("app-id", AppOptions{}, c.given);
     Settle();
-    Ads::Events().onConfigurationCompleted.Unsubscribe(token);
+    watching.Disconnect();
     EXPECT_EQ(seen, c.expected);
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "platform/ads/inmobi_sdk.h"
 #include "tests/platform/ad_sim_fixture.h"
 
@@ -14,13 +15,15 @@ namespace {
 class InMobiSdkTest : public ads_test::AdSimTest {
  protected:
   std::vector<std::string> log_;
+  std::vector<engine::ScopedConnection> subscriptions_;
   template <class Ad>
   void Watch(Ad& ad, const std::string& name) {
-    ad.onAdLoadSucceeded += [this, name] { log_.push_back(name + ":loaded"); };
-    ad.onAdLoadFailed += [this, name](const std::string& e) { log_.push_back(name + ":failed:" + e); };
+    subscriptions_.emplace_back(ad.onAdLoadSucceeded.Subscribe([this, name] { log_.push_back(name + ":loaded"); }));
+    subscriptions_.emplace_back(
+        ad.onAdLoadFailed.Subscribe([this, name](const std::string& e) { log_.push_back(name + ":failed:" + e); }));
     if constexpr (!std::is_same_v<Ad, Banner>) {
-      ad.onAdDisplayed += [this, name] { log_.push_back(name + ":displayed"); };
-      ad.onAdDismissed += [this, name] { log_.push_back(name + ":dismissed"); };
+      subscriptions_.emplace_back(ad.onAdDisplayed.Subscribe([this, name] { log_.push_back(name + ":displayed"); }));
+      subscriptions_.emplace_back(ad.onAdDismissed.Subscribe([this, name] { log_.push_back(name + ":dismissed"); }));
     }
   }
 };
@@ -87,8 +90,9 @@ TEST_F(InMobiSdkTest, RewardActionCompletesOnlyForAFinishedVideoWithTheReward) {
     });
     auto ad = RewardedAd::Create("rv-id");
     int rewards = 0, failures = 0;
-    ad->onAdRewardActionCompleted += [&](const std::map<std::string, std::string>&) { ++rewards; };
-    ad->onAdDisplayFailed += [&] { ++failures; };
+    const engine::ScopedConnection rewarded =
+        ad->onAdRewardActionCompleted.Subscribe([&](const std::map<std::string, std::string>&) { ++rewards; });
+    const engine::ScopedConnection failed = ad->onAdDisplayFailed.Subscribe([&] { ++failures; });
     ad->Load();
     Settle();
     ad->Show();

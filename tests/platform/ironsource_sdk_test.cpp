@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/resources.h"
 #include "platform/ads/ironsource_sdk.h"
 #include "tests/platform/ad_sim_fixture.h"
@@ -17,19 +18,22 @@ class IronSourceSdkTest : public ads_test::AdSimTest {
   void SetUp() override {
     AdSimTest::SetUp();
     IronSourceEvents& e = IronSource::Events();
-    e.onBannerAdLoaded += [this] { log_.push_back("banner:loaded"); };
-    e.onBannerAdLoadFailed += [this](const IronSourceError& err) { log_.push_back("banner:failed:" + err.ToString()); };
-    e.onInterstitialAdReady += [this] { log_.push_back("inter:ready"); };
-    e.onInterstitialAdClosed += [this] { log_.push_back("inter:closed"); };
-    e.onRewardedVideoAvailabilityChanged += [this](bool a) { log_.push_back(a ? "rv:available" : "rv:gone"); };
-    e.onRewardedVideoAdRewarded +=
-        [this](const IronSourcePlacement& p) { log_.push_back("rv:rewarded:" + p.rewardName); };
+    subscriptions_.emplace_back(e.onBannerAdLoaded.Subscribe([this] { log_.push_back("banner:loaded"); }));
+    subscriptions_.emplace_back(e.onBannerAdLoadFailed.Subscribe(
+        [this](const IronSourceError& err) { log_.push_back("banner:failed:" + err.ToString()); }));
+    subscriptions_.emplace_back(e.onInterstitialAdReady.Subscribe([this] { log_.push_back("inter:ready"); }));
+    subscriptions_.emplace_back(e.onInterstitialAdClosed.Subscribe([this] { log_.push_back("inter:closed"); }));
+    subscriptions_.emplace_back(e.onRewardedVideoAvailabilityChanged.Subscribe(
+        [this](bool a) { log_.push_back(a ? "rv:available" : "rv:gone"); }));
+    subscriptions_.emplace_back(e.onRewardedVideoAdRewarded.Subscribe(
+        [this](const IronSourcePlacement& p) { log_.push_back("rv:rewarded:" + p.rewardName); }));
   }
   engine::GameObject* AddListener() {
     RegisterEventListenerPrefab();
     return engine::Resources::Instantiate(kEventListenerResource, engine::GameObject::Create("Coinwell")->transform());
   }
   std::vector<std::string> log_;
+  std::vector<engine::ScopedConnection> subscriptions_;
 };
 
 TEST_F(IronSourceSdkTest, ListenerPrefabIsRegisteredOnceAndCarriesTheListener) {

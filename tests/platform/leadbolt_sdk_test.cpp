@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/resources.h"
 #include "platform/ads/leadbolt_sdk.h"
 #include "tests/platform/ad_sim_fixture.h"
@@ -17,11 +18,12 @@ class LeadboltSdkTest : public ads_test::AdSimTest {
   void SetUp() override {
     AdSimTest::SetUp();
     LeadboltEvents& e = Leadbolt::Events();
-    e.onModuleCached += [this](const std::string& l) { log_.push_back("cached:" + l); };
-    e.onModuleFailed +=
-        [this](const std::string& l, const std::string& err, bool) { log_.push_back("failed:" + l + ":" + err); };
-    e.onModuleClosed +=
-        [this](const std::string& l, bool reward) { log_.push_back("closed:" + l + (reward ? ":reward" : "")); };
+    subscriptions_.emplace_back(
+        e.onModuleCached.Subscribe([this](const std::string& l) { log_.push_back("cached:" + l); }));
+    subscriptions_.emplace_back(e.onModuleFailed.Subscribe(
+        [this](const std::string& l, const std::string& err, bool) { log_.push_back("failed:" + l + ":" + err); }));
+    subscriptions_.emplace_back(e.onModuleClosed.Subscribe(
+        [this](const std::string& l, bool reward) { log_.push_back("closed:" + l + (reward ? ":reward" : "")); }));
   }
   void StartWithBridge() {
     RegisterBridgePrefab();
@@ -30,6 +32,7 @@ class LeadboltSdkTest : public ads_test::AdSimTest {
     Leadbolt::StartSession("api-key", true);
   }
   std::vector<std::string> log_;
+  std::vector<engine::ScopedConnection> subscriptions_;
 };
 
 TEST_F(LeadboltSdkTest, LocationsCacheThroughTheBridgeOnly) {

@@ -208,7 +208,7 @@ TEST_F(MovementTest, AnActionPointRunsItsActionOnTheInteractKeyInsideIt) {
   zone->SetSize(glm::vec3(3.0f));
   auto* point = lever->AddComponent<action_controller::GenericActionPoint>();
   int used = 0;
-  point->onDoAction.Subscribe([&used](engine::GameObject*) { ++used; });
+  point->onDoAction.Subscribe([&used](engine::GameObject*) { ++used; }, point);
   Step(2);
   EXPECT_EQ(generic->currentPoint(), point);
   Input().interact = true;
@@ -264,11 +264,13 @@ TEST_F(MovementTest, TheFlyButtonAsksForFlightOnTheGroundAndDropsInTheAir) {
   walker->AddComponent<flight::FlyBehaviourBase>();
   auto* move = walker->AddComponent<flight::FlyMovement>();
   int asked = 0, grounded = 0;
-  flight->onFly.Subscribe([&asked] {
-    ++asked;
-    flight::FlightController::SetAllowFly(true);
-  });
-  move->onGrounded.Subscribe([&grounded] { ++grounded; });
+  flight->onFly.Subscribe(
+      [&asked] {
+        ++asked;
+        flight::FlightController::SetAllowFly(true);
+      },
+      flight);
+  move->onGrounded.Subscribe([&grounded] { ++grounded; }, move);
   walker->GetComponent<action_controller::ActionCharacter>()->SetEnabled(false);
   Step(2);
   EXPECT_FALSE(flight->isFlying()) << "not allowed yet";

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/event.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
@@ -77,7 +78,7 @@ TEST_F(NotificationTest, ScheduledNotificationIsStoredAsHandedOverAndSeenByTheNe
 TEST_F(NotificationTest, DueNotificationGoesToTheDesktopServiceThenRepeatsOncePerInterval) {
   native_testing::RecordingNotifier& desktop = UseNotifier(true);
   std::vector<std::string> received;
-  Notifications::Get().DidReceiveLocalNotification.Subscribe(
+  const engine::ScopedConnection receiving = Notifications::Get().DidReceiveLocalNotification.Subscribe(
       [&received](const LocalNotification& n) { received.push_back(n.identifier); });
   const std::string id = Notifications::Get().ScheduleLocalNotification(Reminder(Start() + 24h));
 
@@ -190,14 +191,15 @@ TEST_F(NotificationTest, ClearingTakesAwayWhatWasShownOnTheDesktopAndInTheGame) 
 TEST_F(NotificationTest, LaunchAndRemoteEventsArriveInTheNextFrame) {
   std::vector<std::string> events;
   Notifications& service = Notifications::Get();
-  service.DidLaunchWithLocalNotification.Subscribe(
-      [&events](const LocalNotification& n) { events.push_back("launch local " + n.identifier); });
-  service.DidLaunchWithRemoteNotification.Subscribe(
-      [&events](const native::RemoteNotification& n) { events.push_back("launch remote " + n.alertBody); });
-  service.DidReceiveRemoteNotification.Subscribe(
-      [&events](const native::RemoteNotification& n) { events.push_back("remote " + n.alertBody); });
-  service.DidFinishRegisteringForRemoteNotifications.Subscribe(
-      [&events](const std::string& token, const std::string& error) { events.push_back(token + "/" + error); });
+  std::vector<engine::ScopedConnection> watching;
+  watching.emplace_back(service.DidLaunchWithLocalNotification.Subscribe(
+      [&events](const LocalNotification& n) { events.push_back("launch local " + n.identifier); }));
+  watching.emplace_back(service.DidLaunchWithRemoteNotification.Subscribe(
+      [&events](const native::RemoteNotification& n) { events.push_back("launch remote " + n.alertBody); }));
+  watching.emplace_back(service.DidReceiveRemoteNotification.Subscribe(
+      [&events](const native::RemoteNotification& n) { events.push_back("remote " + n.alertBody); }));
+  watching.emplace_back(service.DidFinishRegisteringForRemoteNotifications.Subscribe(
+      [&events](const std::string& token, const std::string& error) { events.push_back(token + "/" + error); }));
   const std::string id = service.ScheduleLocalNotification(Reminder(Start() + 1h));
 
   EXPECT_TRUE(service.LaunchWithLocalNotification(id));

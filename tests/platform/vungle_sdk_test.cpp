@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "platform/ads/vungle_sdk.h"
 #include "tests/platform/ad_sim_fixture.h"
 
@@ -18,13 +19,15 @@ class VungleSdkTest : public ads_test::AdSimTest {
  protected:
   void SetUp() override {
     AdSimTest::SetUp();
-    Vungle::Events().onInitialize += [this] { log_.push_back("initialized"); };
-    Vungle::Events().onAdFinished += [this](const std::string& id, const AdFinishedEventArgs& a) {
-      log_.push_back("finished:" + id + (a.IsCompletedView ? ":completed" : "") +
-                     (a.WasCallToActionClicked ? ":clicked" : ""));
-    };
+    subscriptions_.emplace_back(Vungle::Events().onInitialize.Subscribe([this] { log_.push_back("initialized"); }));
+    subscriptions_.emplace_back(
+        Vungle::Events().onAdFinished.Subscribe([this](const std::string& id, const AdFinishedEventArgs& a) {
+          log_.push_back("finished:" + id + (a.IsCompletedView ? ":completed" : "") +
+                         (a.WasCallToActionClicked ? ":clicked" : ""));
+        }));
   }
   std::vector<std::string> log_;
+  std::vector<engine::ScopedConnection> subscriptions_;
 };
 
 TEST_F(VungleSdkTest, LoadsWaitForTheInitialisedEvent) {
