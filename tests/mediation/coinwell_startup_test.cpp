@@ -154,9 +154,11 @@ TEST_F(CoinwellStartupTest, ConcurrentSubscriptionsAreNeverLost) {
   constexpr int kEach = 200;
   std::atomic<int> calls{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&calls] {
       std::vector<engine::Connection> mine;
+      mine.reserve(kEach);
       for (int i = 0; i < kEach; ++i)
         mine.push_back(Coinwell::OnRewardedVideoCompleted.Subscribe([&calls](P) { ++calls; }));
       // Half of them go again, racing the other threads' subscriptions.
