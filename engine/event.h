@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -160,6 +161,12 @@ struct MemberCall {
     return [object, method](Args...) { (object->*method)(); };
   }
 };
+// A member function of no object would fail only when the event is raised, far from the mistake.
+inline bool RefusedNullTarget(const void* object) {
+  if (object != nullptr) return false;
+  Log::Error("Event: a member function of a null object cannot subscribe");
+  return true;
+}
 template <class M, class T, class... Args>
 concept MemberHandler = requires(T* object, M method) {
   MemberCall<Args...>::Of(object, method);
@@ -255,6 +262,7 @@ class Event {
   // Bound to an object and one of its member functions (which may be declared in a base of T).
   template <class T, class M>
   requires detail::MemberHandler<M, T, Args...> MemberConnection<T> Subscribe(T* object, M method) {
+    if (detail::RefusedNullTarget(object)) return MemberConnection<T>();
     return MemberConnection<T>(
         Add(detail::Binding::Member(object, method), detail::MemberCall<Args...>::Of(object, method)));
   }

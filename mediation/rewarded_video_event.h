@@ -35,6 +35,7 @@ class RewardedVideoCompletedEvent {
   template <class T, class M>
   requires engine::detail::MemberHandler<M, T, PlacementNames> engine::MemberConnection<T> Subscribe(T* object,
                                                                                                      M method) {
+    if (engine::detail::RefusedNullTarget(object)) return engine::MemberConnection<T>();
     return engine::MemberConnection<T>(Add(engine::detail::Binding::Member(object, method),
                                            engine::detail::MemberCall<PlacementNames>::Of(object, method)));
   }

@@ -161,4 +161,13 @@ TEST_F(EventTest, AnOwnersDestructionEndsItsConnectionAndThePairFormFindsTheNewe
   EXPECT_EQ(event.Count(), 0u);
 }
 
+TEST_F(EventTest, AMemberFunctionOfANullObjectIsRefusedWithALogLine) {
+  Event<int> event;
+  const Connection refused = event.Subscribe(static_cast<Tracked*>(nullptr), &Tracked::On);
+  EXPECT_FALSE(refused.connected());
+  EXPECT_EQ(event.Count(), 0u);
+  EXPECT_EQ(LogCount("Event: a member function of a null object cannot subscribe"), 1u);
+  event.Invoke(1);  // nothing to call, nothing to crash on
+}
+
 }  // namespace
