@@ -3,7 +3,7 @@
 //   BM_EventInvokeFunctions/N one raise reaching N functions without owner
 //   BM_EventScopedChurn/N     N subscriptions made and ended by their scoped connections, on an event
 //                             that keeps N others
-// Counters report ns per subscriber (or per subscription made and ended).
+// items_per_second counts subscribers reached (or subscriptions made and ended).
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +30,6 @@ class Hearer : public engine::Component {
 
 int g_sink = 0;
 
-void ReportPerItem(benchmark::State& state, std::int64_t items) {
-  state.counters["ns_per_item"] = benchmark::Counter(static_cast<double>(state.iterations() * items),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_EventInvokeMembers(benchmark::State& state) {
   engine::Log::SetEchoToStderr(false);
   engine::Engine engine;
@@ -43,7 +38,7 @@ void BM_EventInvokeMembers(benchmark::State& state) {
     event.Subscribe(engine::GameObject::Create("hearer")->AddComponent<Hearer>(), &Hearer::Hear);
   }
   for (auto _ : state) event.Invoke(Ping{1});
-  ReportPerItem(state, state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EventInvokeMembers)->Arg(1)->Arg(10)->Arg(100);
 
@@ -57,7 +52,7 @@ void BM_EventInvokeFunctions(benchmark::State& state) {
   }
   for (auto _ : state) event.Invoke(Ping{1});
   benchmark::DoNotOptimize(g_sink);
-  ReportPerItem(state, state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EventInvokeFunctions)->Arg(1)->Arg(10)->Arg(100);
 
@@ -72,7 +67,7 @@ void BM_EventScopedChurn(benchmark::State& state) {
     for (auto& c : churn) c = event.Subscribe([](Ping) {});
     for (auto& c : churn) c.Disconnect();
   }
-  ReportPerItem(state, state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EventScopedChurn)->Arg(1)->Arg(10)->Arg(100);
 
