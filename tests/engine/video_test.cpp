@@ -23,6 +23,7 @@ namespace {
 // Runs a program with an argument vector (no shell). False when it cannot start or fails.
 bool RunProgram(std::vector<std::string> args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;

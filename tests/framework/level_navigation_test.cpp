@@ -26,7 +26,7 @@ class NavigationTest : public LevelTest {
   }
 
   // Opens the gameplay scene as the game does, by loading it.
-  void Open(const GameplaySceneOptions& options = {}, std::function<void(GameplayScene&)> configure = {}) {
+  void Open(const GameplaySceneOptions& options = {}, const std::function<void(GameplayScene&)>& configure = {}) {
     Testing::RegisterGameplayScene(options, [this, configure](GameplayScene& s) {
       if (configure) configure(s);
       scene = s;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ class FadeSystemTest : public testing_support::EngineTest {
   // Steps frames, keeping the largest cover seen; returns it.
   float StepWatchingCover(float seconds) {
     float most = 0.0f;
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0f)); ++i) {
       Step();
       most = std::max(most, Cover()->alpha);
     }

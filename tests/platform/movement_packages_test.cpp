@@ -43,7 +43,8 @@ class MovementTest : public testing_support::EngineTest {
     for (int x = -2; x <= 2; ++x) {
       for (int z = -2; z <= 2; ++z) {
         engine::GameObject* tile = engine::GameObject::Create("Ground");
-        tile->transform()->SetPosition(glm::vec3(x * 100.0f, -0.5f, z * 100.0f));
+        tile->transform()->SetPosition(
+            glm::vec3(static_cast<float>(x) * 100.0f, -0.5f, static_cast<float>(z) * 100.0f));
         tile->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(100.0f, 1.0f, 100.0f));
       }
     }
@@ -347,7 +348,7 @@ TEST_F(TrafficTest, CarsLeftFarBehindComeBackAroundThePlayer) {
   vehicle_kit::TrafficLane* lane = engine::GameObject::Create("Long")->AddComponent<vehicle_kit::TrafficLane>();
   for (int i = 0; i < 10; ++i) {
     engine::GameObject* w = engine::GameObject::Create("W", lane->transform());
-    w->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 40.0f * i));
+    w->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 40.0f * static_cast<float>(i)));
     lane->waypoints.emplace_back(w->transform());
   }
   engine::GameObject* car = vehicle_kit::BuildTrafficCar(lane, 0);
