@@ -70,22 +70,53 @@ void BM_TriggerPass_200Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerPass_200Triggers)->Unit(benchmark::kMicrosecond);
 
-// One ray as the static scenery grows: its cost must not follow the scene's size. The rays sweep
-// the second row of boxes, which every size has, so they hit as often at every size.
-void BM_Raycast_StaticBoxes(benchmark::State& state) {
+// One ray per iteration over `state.range(0)` static boxes, its start sweeping along +X from `start`
+// up to `sweep` metres; `beforeEach(x)` runs before each cast.
+template <class BeforeEach>
+void SweepRays(benchmark::State& state, const glm::vec3& start, const glm::vec3& direction, float reach, float sweep,
+               BeforeEach beforeEach) {
   Engine engine;
   StaticBoxes(static_cast<int>(state.range(0)));
   auto& physics = engine.Service<PhysicsService>();
+  beforeEach(0.0f);
   physics.FixedStep();
   float x = 0.0f;
   long long hits = 0;
   for (auto _ : state) {
-    x = x > 100.0f ? 0.0f : x + 0.7f;
-    if (physics.Raycast({x, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~0)) ++hits;
+    x = x > sweep ? 0.0f : x + 0.7f;
+    beforeEach(x);
+    if (physics.Raycast(start + glm::vec3(x, 0.0f, 0.0f), direction, reach, ~0)) ++hits;
   }
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
+
+// One ray as the static scenery grows: its cost must not follow the scene's size. The rays sweep
+// the second row of boxes, which every size has, so they hit as often at every size.
+void BM_Raycast_StaticBoxes(benchmark::State& state) {
+  SweepRays(state, {0.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 100.0f, [](float) {});
+}
 BENCHMARK(BM_Raycast_StaticBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same, slanting down along the second row at a low angle, so a ray passes over several boxes
+// before it lands on one, in a stretch of scenery that every size has.
+void BM_Raycast_StaticBoxes_Slanting(benchmark::State& state) {
+  SweepRays(state, {0.0f, 1.5f, 2.6f}, glm::normalize(glm::vec3(1.0f, -0.08f, 0.02f)), 40.0f, 60.0f, [](float) {});
+}
+BENCHMARK(BM_Raycast_StaticBoxes_Slanting)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Scenery moved by code between rays (a door, a lift): each move costs the collider's own update,
+// not a rebuild of the scenery.
+void BM_Raycast_AfterMovingOneStaticBox(benchmark::State& state) {
+  GameObject* door = nullptr;
+  SweepRays(state, {0.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 100.0f, [&door](float x) {
+    if (door == nullptr) {
+      door = GameObject::Create("door");
+      door->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 2.0f});
+    }
+    door->transform()->SetPosition({x, 2.0f, 3.0f});
+  });
+}
+BENCHMARK(BM_Raycast_AfterMovingOneStaticBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // --- the peer's trigger scene -----------------------------------------------------------------
 

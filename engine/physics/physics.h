@@ -34,7 +34,8 @@ struct Physics {
 
   // The nearest non-trigger collider on a layer in `layerMask` along the ray, within maxDistance.
   // A collider the ray starts inside is not hit; objects destroyed or inactive never are. Sees
-  // transforms moved by code since the last fixed step.
+  // transforms moved by code since the last fixed step. A ray without a direction (zero, not a
+  // number, infinite) or from a point that is not finite hits nothing; reach is capped at 100 km.
   static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                            float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers);
 

@@ -1,10 +1,12 @@
 #pragma once
 // What the physics service keeps per collider and per rigidbody (inside the physics folder only).
 //
-// Every collider has a collision object of its own in the service's query world, which is what ray
-// casts and trigger pairs look at. A static solid collider also has a stand-in in the simulation that
-// blocks bodies. A rigidbody has one Bullet body whose compound shape holds its solid colliders; the
-// colliders' own objects follow the body and, like triggers, are unknown to the simulation.
+// Every collider has a collision object of its own, which is what ray casts and trigger pairs look
+// at: a collider of a body is in the service's query world, one without a body (the scenery, which
+// can run to thousands) in one of its static grids instead, solids and triggers apart. A static solid
+// collider also has a stand-in in the simulation that blocks bodies. A rigidbody has one Bullet body whose compound
+// shape holds its solid colliders; the colliders' own objects follow the body and, like triggers, are unknown to the
+// simulation.
 
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/static_grid.h"
 
 namespace engine {
 class Transform;
@@ -42,12 +45,14 @@ struct ColliderRecord {
   std::size_t index = 0;                 // in the service's list
   std::uint64_t id = 0;                  // the collider's instance id, which no other collider ever has
   std::shared_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;   // in the query world
+  std::unique_ptr<btCollisionObject> object;   // in the query world, or only posed for a static grid
   std::unique_ptr<btCollisionObject> blocker;  // a static solid's stand-in in the simulation
   ColliderShape desc;
   bool built = false;
   bool trigger = false;
-  bool inWorld = false;
+  bool inWorld = false;        // in the query world or a static grid
+  StaticGrid* grid = nullptr;  // the static grid it is in, if any
+  StaticGrid::Id gridItem = StaticGrid::kNone;
   bool resolve = true;  // find the attached body again
   bool readd = false;   // the object's group or shape changed: re-enter the world
   BodyRecord* body = nullptr;

@@ -120,34 +120,30 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// The nearest solid collider along a ray, straight from the broadphase: each shape is one of ours,
-// so it is tested in closed form where and as physics last placed it.
-struct NearestSolidHit : btBroadphaseRayCallback {
+// The nearest solid collider along a ray. Each shape is one of ours, so it is tested in closed form
+// where and as physics last placed it: the scenery from the static grid, walked nearest cell first,
+// then the colliders of bodies from the query world's broadphase, only as far as the nearest hit.
+struct NearestSolidHit final : StaticGrid::RayVisitor {
   NearestSolidHit(const glm::vec3& origin, const glm::vec3& dir, float reach, int layerMask)
-      : origin_(origin), dir_(dir), best_(reach), layerMask_(layerMask) {
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1U : 0U;
-    }
-    m_lambda_max = reach;
+      : origin_(origin), dir_(dir), best_(reach), layerMask_(layerMask) {}
+
+  void Visit(ColliderRecord& record, float& reach) override {
+    Consider(record);
+    reach = best_;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() != kColliderTag) return true;
-    auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
-    if (r->trigger || !r->inWorld) return true;
+  void Consider(ColliderRecord& r) {
+    if (r.trigger || !r.inWorld) return;
     // The shape first: it is in the record, while the checks below reach into the objects.
-    const ShapePose pose{r->lastPos, glm::normalize(r->lastRot)};
-    const std::optional<RayEntry> entry = RayEnter(r->desc, pose, origin_, dir_, best_);
-    if (!entry || (best != nullptr && entry->distance >= best_)) return true;
-    if (!r->collider->IsAlive()) return true;
-    const GameObject* go = r->collider->gameObject();
-    if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask_, go->layer)) return true;
-    best = r;
+    const ShapePose pose{r.lastPos, glm::normalize(r.lastRot)};
+    const std::optional<RayEntry> entry = RayEnter(r.desc, pose, origin_, dir_, best_);
+    if (!entry || (best != nullptr && entry->distance >= best_)) return;
+    if (!r.collider->IsAlive()) return;
+    const GameObject* go = r.collider->gameObject();
+    if (!go->activeInHierarchy() || !LayerMask::Contains(layerMask_, go->layer)) return;
+    best = &r;
     best_ = entry->distance;
     normal = entry->normal;
-    return true;
   }
 
   ColliderRecord* best = nullptr;
@@ -159,6 +155,42 @@ struct NearestSolidHit : btBroadphaseRayCallback {
   float best_;
   int layerMask_;
 };
+
+struct BroadphaseRay final : btBroadphaseRayCallback {
+  BroadphaseRay(NearestSolidHit& nearest, const glm::vec3& dir, float reach) : nearest_(nearest) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1U : 0U;
+    }
+    m_lambda_max = reach;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() == kColliderTag) nearest_.Consider(*static_cast<ColliderRecord*>(obj->getUserPointer()));
+    return true;
+  }
+
+ private:
+  NearestSolidHit& nearest_;
+};
+
+// A ray's direction as a unit vector; none when it has none (zero, not a number, infinite).
+std::optional<glm::vec3> UnitDirection(const glm::vec3& direction) {
+  const float length = glm::length(direction);
+  if (length > 1e-12f && std::isfinite(length)) return direction / length;
+  // Too short or too long to square: scaled first.
+  const float scale = std::max({std::fabs(direction.x), std::fabs(direction.y), std::fabs(direction.z)});
+  if (!(scale > 0.0f) || !std::isfinite(scale)) return std::nullopt;
+  const glm::vec3 scaled = direction / scale;
+  return scaled / glm::length(scaled);
+}
+
+Bounds BoundsOf(const ColliderRecord& r) {
+  btVector3 lo, hi;
+  r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
+  return {ToGlm(lo), ToGlm(hi)};
+}
 
 template <class T>
 void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
@@ -184,6 +216,10 @@ struct PhysicsService::Impl {
   btCollisionDispatcher queryDispatcher{&config};
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queries{&queryDispatcher, &queryBroadphase, &config};
+  // The scenery (colliders without a body) is not in the query world: a tree deepens as the scene
+  // grows, and so would every ray. Rays look at the solids only; the trigger pass at both.
+  StaticGrid staticSolids;
+  StaticGrid staticTriggers;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -322,7 +358,12 @@ struct PhysicsService::Impl {
 
   void Enter(ColliderRecord& r) {
     const bool blocks = !r.trigger && r.body == nullptr;
-    queries.addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : (blocks ? kStaticGroup : kFollowerGroup), 0);
+    if (r.body == nullptr) {
+      r.grid = r.trigger ? &staticTriggers : &staticSolids;
+      r.gridItem = r.grid->Insert(r, BoundsOf(r));
+    } else {
+      queries.addCollisionObject(r.object.get(), r.trigger ? kTriggerGroup : kFollowerGroup, 0);
+    }
     r.inWorld = true;
     ++enteredSinceBalance;
     if (!blocks) return;
@@ -356,7 +397,13 @@ struct PhysicsService::Impl {
 
   void Leave(ColliderRecord& r) {
     if (!r.inWorld) return;
-    queries.removeCollisionObject(r.object.get());
+    if (r.grid != nullptr) {
+      r.grid->Erase(r.gridItem);
+      r.grid = nullptr;
+      r.gridItem = StaticGrid::kNone;
+    } else {
+      queries.removeCollisionObject(r.object.get());
+    }
     if (Blocking(r)) world.removeCollisionObject(r.blocker.get());
     r.inWorld = false;
   }
@@ -609,7 +656,11 @@ struct PhysicsService::Impl {
     r.lastPos = pos;
     r.lastRot = rot;
     r.posed = true;
-    if (r.inWorld) queries.updateSingleAabb(r.object.get());
+    if (r.grid != nullptr) {
+      r.grid->Move(r.gridItem, BoundsOf(r));
+    } else if (r.inWorld) {
+      queries.updateSingleAabb(r.object.get());
+    }
     if (Blocking(r)) {
       r.blocker->setWorldTransform(r.object->getWorldTransform());
       world.updateSingleAabb(r.blocker.get());
@@ -682,6 +733,9 @@ struct PhysicsService::Impl {
         r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
         candidates.clear();
         queryBroadphase.aabbTest(lo, hi, collect);
+        const Bounds box{ToGlm(lo), ToGlm(hi)};
+        staticTriggers.Overlapping(box, candidates);
+        if (r.trigger) staticSolids.Overlapping(box, candidates);  // two solids make no pair
         for (ColliderRecord* o : candidates) {
           if (!r.trigger && !o->trigger) continue;
           if (o->body == r.body || !o->inWorld || !o->collider->IsAlive()) continue;
@@ -770,15 +824,16 @@ struct PhysicsService::Impl {
 
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                     int layerMask) {
-    const float length = glm::length(direction);
-    if (!(length > 1e-12f) || !(maxDistance > 0.0f)) return std::nullopt;
+    const std::optional<glm::vec3> unit = UnitDirection(direction);
+    if (!unit || !(maxDistance > 0.0f)) return std::nullopt;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return std::nullopt;
     SyncChangedColliders();
-    const glm::vec3 dir = direction / length;
+    const glm::vec3 dir = *unit;
     const float reach = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * reach);
     NearestSolidHit hits(origin, dir, reach, layerMask);
-    queryBroadphase.rayTest(from, to, hits);
+    staticSolids.CastRay(origin, dir, reach, hits);
+    BroadphaseRay bodies(hits, dir, hits.distance());
+    queryBroadphase.rayTest(ToBt(origin), ToBt(origin + dir * hits.distance()), bodies);
     if (hits.best == nullptr) return std::nullopt;
     RaycastHit hit;
     hit.collider = hits.best->collider;

@@ -4,7 +4,9 @@
 //   1. transforms moved by code reach physics (static colliders, kinematic bodies, teleported
 //      dynamic bodies), as do changed settings of colliders and fields of rigidbodies. Bodies are
 //      read at every step; a collider is synced only when its settings or its transform (or one
-//      above it) changed, so neither a step nor a ray costs by the size of the scenery;
+//      above it) changed, so neither a step nor a ray costs by the size of the scenery. Rays and
+//      trigger pairs find the scenery (colliders without a body) in grids of cells, which do not
+//      deepen as the scene grows, and the colliders of bodies in a broadphase tree;
 //   2. the world steps by Time::fixedDeltaTime, in one sub-step;
 //   3. dynamic bodies write their poses back to their transforms;
 //   4. trigger pairs are computed from the current poses and their callbacks sent. They are looked

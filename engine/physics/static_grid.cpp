@@ -1,0 +1,308 @@
+#include "engine/physics/static_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::physics_detail {
+namespace {
+
+constexpr float kBaseCell = 0.5f;  // the finest level's cell, in metres
+// Cell coordinates stay well inside an int, so stepping past the last cell cannot overflow.
+constexpr double kMaxCellIndex = 1 << 29;
+// A walk's cell visit (a hash look-up) costs about this many tests of a collider's bounds.
+constexpr double kCellVisitCost = 4.0;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Widened by a few float steps of its own magnitude, so that a ray or box exactly on a face still
+// finds the collider whatever the rounding of the walk.
+Bounds Padded(const Bounds& b) {
+  const glm::vec3 magnitude = glm::max(glm::abs(b.lo), glm::abs(b.hi));
+  const float big = std::max({magnitude.x, magnitude.y, magnitude.z, 1.0f});
+  const glm::vec3 pad(big * 8.0f * std::numeric_limits<float>::epsilon());
+  return {b.lo - pad, b.hi + pad};
+}
+
+bool Touch(const Bounds& a, const Bounds& b) {
+  return a.lo.x <= b.hi.x && b.lo.x <= a.hi.x && a.lo.y <= b.hi.y && b.lo.y <= a.hi.y && a.lo.z <= b.hi.z &&
+         b.lo.z <= a.hi.z;
+}
+
+Bounds Union(const Bounds& a, const Bounds& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
+
+// Narrows [t0, t1] to where the ray is inside the box; false when that is empty.
+bool Clip(const Bounds& b, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse, float& t0,
+          float& t1) {
+  for (int i = 0; i < 3; ++i) {
+    if (direction[i] == 0.0f) {
+      if (origin[i] < b.lo[i] || origin[i] > b.hi[i]) return false;
+      continue;
+    }
+    float enter = (b.lo[i] - origin[i]) * inverse[i];
+    float leave = (b.hi[i] - origin[i]) * inverse[i];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+template <class F>
+void ForEachCell(const glm::ivec3& lo, const glm::ivec3& hi, F&& f) {
+  for (int x = lo.x; x <= hi.x; ++x) {
+    for (int y = lo.y; y <= hi.y; ++y) {
+      for (int z = lo.z; z <= hi.z; ++z) f(glm::ivec3(x, y, z));
+    }
+  }
+}
+
+glm::ivec3 CellOf(const glm::vec3& p, float size) {
+  return {static_cast<int>(std::floor(p.x / size)), static_cast<int>(std::floor(p.y / size)),
+          static_cast<int>(std::floor(p.z / size))};
+}
+
+}  // namespace
+
+std::size_t StaticGrid::CellHash::operator()(const CellKey& k) const {
+  std::uint64_t h = static_cast<std::uint32_t>(k.cell.x) * 0x9E3779B97F4A7C15ULL;
+  h ^= static_cast<std::uint32_t>(k.cell.y) * 0xC2B2AE3D27D4EB4FULL;
+  h ^= static_cast<std::uint32_t>(k.cell.z) * 0x165667B19E3779F9ULL;
+  h ^= static_cast<std::uint64_t>(k.level) * 0x27D4EB2F165667C5ULL;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h);
+}
+
+float StaticGrid::CellSize(int level) { return std::ldexp(kBaseCell, level); }
+
+int StaticGrid::LevelFor(const Bounds& b) {
+  if (!Finite(b.lo) || !Finite(b.hi)) return kHuge;
+  const glm::vec3 size = b.hi - b.lo;
+  const float extent = std::max({size.x, size.y, size.z});
+  const glm::vec3 magnitude = glm::max(glm::abs(b.lo), glm::abs(b.hi));
+  const double far = std::max({magnitude.x, magnitude.y, magnitude.z});
+  for (int level = 0; level < kLevels; ++level) {
+    const float cell = CellSize(level);
+    if (cell >= extent && far / cell < kMaxCellIndex) return level;
+  }
+  return kHuge;
+}
+
+std::uint32_t StaticGrid::NextStamp() {
+  if (++stamp_ == 0) {
+    for (Item& item : items_) item.stamp = 0;
+    stamp_ = 1;
+  }
+  return stamp_;
+}
+
+StaticGrid::Id StaticGrid::Insert(ColliderRecord& record, const Bounds& bounds) {
+  Id id;
+  if (!free_.empty()) {
+    id = free_.back();
+    free_.pop_back();
+  } else {
+    id = static_cast<Id>(items_.size());
+    items_.emplace_back();
+  }
+  items_[id] = Item{};
+  items_[id].record = &record;
+  File(id, bounds);
+  return id;
+}
+
+void StaticGrid::Move(Id id, const Bounds& bounds) {
+  Item& item = items_[id];
+  const Bounds padded = Padded(bounds);
+  const int level = LevelFor(padded);
+  if (level == item.level) {
+    const bool sameCells = level == kHuge || (CellOf(padded.lo, CellSize(level)) == item.lo &&
+                                              CellOf(padded.hi, CellSize(level)) == item.hi);
+    if (sameCells) {
+      // Still in the same cells (a small move, a turn): only the bounds change.
+      item.bounds = padded;
+      Level& lv = levels_[level];
+      lv.bounds = Union(lv.bounds, padded);
+      return;
+    }
+  }
+  Unfile(id);
+  File(id, bounds);
+}
+
+void StaticGrid::Erase(Id id) {
+  Unfile(id);
+  items_[id].record = nullptr;
+  free_.push_back(id);
+}
+
+void StaticGrid::File(Id id, const Bounds& bounds) {
+  Item& item = items_[id];
+  item.bounds = Padded(bounds);
+  item.level = LevelFor(item.bounds);
+  Level& lv = levels_[item.level];
+  lv.bounds = lv.items.empty() ? item.bounds : Union(lv.bounds, item.bounds);
+  item.slot = static_cast<std::uint32_t>(lv.items.size());
+  lv.items.push_back(id);
+  if (item.level == kHuge) return;
+  const float size = CellSize(item.level);
+  item.lo = CellOf(item.bounds.lo, size);
+  item.hi = CellOf(item.bounds.hi, size);
+  AddToCells(id);
+}
+
+void StaticGrid::Unfile(Id id) {
+  Item& item = items_[id];
+  if (item.level != kHuge) RemoveFromCells(id);
+  Level& lv = levels_[item.level];
+  const Id last = lv.items.back();
+  lv.items[item.slot] = last;
+  items_[last].slot = item.slot;
+  lv.items.pop_back();
+}
+
+void StaticGrid::AddToCells(Id id) {
+  const Item& item = items_[id];
+  Level& lv = levels_[item.level];
+  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
+    std::vector<Id>& cell = cells_[CellKey{c, item.level}];
+    if (cell.empty()) ++lv.cells;
+    cell.push_back(id);
+  });
+}
+
+void StaticGrid::RemoveFromCells(Id id) {
+  const Item& item = items_[id];
+  Level& lv = levels_[item.level];
+  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
+    const auto it = cells_.find(CellKey{c, item.level});
+    if (it == cells_.end()) return;
+    std::vector<Id>& cell = it->second;
+    const auto at = std::find(cell.begin(), cell.end(), id);
+    if (at != cell.end()) {
+      *at = cell.back();
+      cell.pop_back();
+    }
+    if (cell.empty()) {
+      cells_.erase(it);
+      --lv.cells;
+    }
+  });
+}
+
+// --- queries ----------------------------------------------------------------------------------
+
+void StaticGrid::CastRay(const glm::vec3& origin, const glm::vec3& direction, float reach, RayVisitor& visitor) {
+  if (size() == 0 || !(reach >= 0.0f) || !Finite(origin) || !Finite(direction)) return;
+  glm::vec3 inverse;
+  for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? kInf : 1.0f / direction[i];
+  NextStamp();
+  // Colliders too large for the grid first: a ground or sea under everything ends most walks early.
+  TestEach(levels_[kHuge], origin, direction, inverse, reach, visitor);
+  for (int level = kLevels - 1; level >= 0; --level) {
+    if (!levels_[level].items.empty()) WalkLevel(level, origin, direction, inverse, reach, visitor);
+  }
+}
+
+void StaticGrid::TestEach(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
+                          const glm::vec3& inverse, float& reach, RayVisitor& visitor) {
+  for (const Id id : level.items) {
+    Item& item = items_[id];
+    item.stamp = stamp_;
+    float t0 = 0.0f, t1 = reach;
+    if (Clip(item.bounds, origin, direction, inverse, t0, t1)) visitor.Visit(*item.record, reach);
+  }
+}
+
+void StaticGrid::WalkLevel(int level, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
+                           float& reach, RayVisitor& visitor) {
+  const Level& lv = levels_[level];
+  float t0 = 0.0f, t1 = reach;
+  if (!Clip(lv.bounds, origin, direction, inverse, t0, t1)) return;
+  const float size = CellSize(level);
+  double crossings = 1.0;
+  for (int i = 0; i < 3; ++i) crossings += std::fabs(direction[i]) * static_cast<double>(t1 - t0) / size + 1.0;
+  if (!(crossings * kCellVisitCost < static_cast<double>(lv.items.size()))) {
+    TestEach(lv, origin, direction, inverse, reach, visitor);
+    return;
+  }
+
+  const glm::ivec3 first = CellOf(lv.bounds.lo, size);
+  const glm::ivec3 last = CellOf(lv.bounds.hi, size);
+  glm::ivec3 cell = glm::clamp(CellOf(origin + direction * t0, size), first, last);
+  glm::ivec3 step(0);
+  glm::dvec3 next(std::numeric_limits<double>::infinity());  // where the ray crosses into the next cell
+  glm::dvec3 delta(0.0);                                     // how far apart those crossings are
+  for (int i = 0; i < 3; ++i) {
+    if (direction[i] == 0.0f) continue;
+    step[i] = direction[i] > 0.0f ? 1 : -1;
+    const double boundary = static_cast<double>(cell[i] + (step[i] > 0 ? 1 : 0)) * size;
+    next[i] = (boundary - origin[i]) / direction[i];
+    delta[i] = size / std::fabs(static_cast<double>(direction[i]));
+  }
+  // Each step moves one cell along one axis inside the level's cells, so the walk always ends; the
+  // count bounds it all the same should rounding wander.
+  auto budget = static_cast<long long>(crossings) + 8;
+  while (budget-- > 0) {
+    const auto it = cells_.find(CellKey{cell, level});
+    if (it != cells_.end()) {
+      for (const Id id : it->second) {
+        Item& item = items_[id];
+        if (item.stamp == stamp_) continue;
+        item.stamp = stamp_;
+        float a = 0.0f, b = reach;
+        if (Clip(item.bounds, origin, direction, inverse, a, b)) visitor.Visit(*item.record, reach);
+      }
+    }
+    int axis = 0;
+    if (next[1] < next[axis]) axis = 1;
+    if (next[2] < next[axis]) axis = 2;
+    // The next cell starts beyond the nearest hit, or beyond the level's content: nothing nearer.
+    if (next[axis] > static_cast<double>(std::min(t1, reach))) return;
+    cell[axis] += step[axis];
+    if (cell[axis] < first[axis] || cell[axis] > last[axis]) return;
+    next[axis] += delta[axis];
+  }
+}
+
+void StaticGrid::Overlapping(const Bounds& box, std::vector<ColliderRecord*>& out) {
+  if (size() == 0 || !Finite(box.lo) || !Finite(box.hi)) return;
+  NextStamp();
+  for (int level = 0; level <= kLevels; ++level) {
+    const Level& lv = levels_[level];
+    if (lv.items.empty() || !Touch(lv.bounds, box)) continue;
+    const auto testEach = [&] {
+      for (const Id id : lv.items) {
+        if (Touch(items_[id].bounds, box)) out.push_back(items_[id].record);
+      }
+    };
+    if (level == kHuge) {
+      testEach();
+      continue;
+    }
+    const float size = CellSize(level);
+    const glm::ivec3 lo = CellOf(glm::max(box.lo, lv.bounds.lo), size);
+    const glm::ivec3 hi = CellOf(glm::min(box.hi, lv.bounds.hi), size);
+    const glm::dvec3 span = glm::dvec3(hi - lo) + 1.0;
+    if (!(span.x * span.y * span.z * kCellVisitCost < static_cast<double>(lv.items.size()))) {
+      testEach();
+      continue;
+    }
+    ForEachCell(lo, hi, [&](const glm::ivec3& c) {
+      const auto it = cells_.find(CellKey{c, level});
+      if (it == cells_.end()) return;
+      for (const Id id : it->second) {
+        Item& item = items_[id];
+        if (item.stamp == stamp_) continue;
+        item.stamp = stamp_;
+        if (Touch(item.bounds, box)) out.push_back(item.record);
+      }
+    });
+  }
+}
+
+}  // namespace engine::physics_detail

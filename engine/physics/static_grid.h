@@ -1,0 +1,103 @@
+#pragma once
+// The colliders without a body (the scenery) for ray casts and the trigger pass: a hashed grid in
+// levels of cell size, each collider filed in the level whose cells are at least as large as its
+// bounds, so it sits in at most two cells along each axis. A ray walks the cells it crosses, nearest
+// first, and stops at the first cell that starts beyond the nearest hit found so far; a box visits
+// the cells it covers. Neither grows with the number of colliders, only with what is near the query.
+//
+// Each level keeps the bounds of its content, which clip every walk; where a walk would cross more
+// cells than the level holds colliders (far-apart content, a ray across the whole scene), the
+// level's colliders are tested one by one instead, so a query never costs more than that. Bounds
+// too large for the coarsest level, or not finite, go to a short list tested on every query.
+//
+// Inserting, moving and erasing a collider touch only its own cells.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine::physics_detail {
+
+struct ColliderRecord;
+
+struct Bounds {
+  glm::vec3 lo{0.0f};
+  glm::vec3 hi{0.0f};
+};
+
+class StaticGrid {
+ public:
+  using Id = std::uint32_t;
+  static constexpr Id kNone = ~Id(0);
+
+  // Called for each collider whose bounds a ray crosses within `reach`, at most once per ray; it
+  // lowers `reach` to the distance of a nearer hit, which ends the walk sooner.
+  struct RayVisitor {
+    virtual void Visit(ColliderRecord& record, float& reach) = 0;
+
+   protected:
+    ~RayVisitor() = default;
+  };
+
+  Id Insert(ColliderRecord& record, const Bounds& bounds);
+  void Move(Id id, const Bounds& bounds);
+  void Erase(Id id);
+  [[nodiscard]] std::size_t size() const { return items_.size() - free_.size(); }
+
+  // `direction` is a unit vector; `reach` finite and not negative.
+  void CastRay(const glm::vec3& origin, const glm::vec3& direction, float reach, RayVisitor& visitor);
+  // Appends every collider whose bounds overlap `box` (touching counts), once each.
+  void Overlapping(const Bounds& box, std::vector<ColliderRecord*>& out);
+
+  static constexpr int kLevels = 30;
+  static constexpr int kHuge = kLevels;  // the list tested on every query
+
+ private:
+  struct Item {
+    ColliderRecord* record = nullptr;
+    Bounds bounds;
+    glm::ivec3 lo{0}, hi{0};  // its cells in its level, inclusive
+    int level = kHuge;
+    std::uint32_t slot = 0;   // in its level's list
+    std::uint32_t stamp = 0;  // the last query that saw it
+  };
+
+  struct Level {
+    std::vector<Id> items;
+    Bounds bounds;  // grows with what enters; reset when the level empties
+    std::size_t cells = 0;
+  };
+
+  struct CellKey {
+    glm::ivec3 cell;
+    int level;
+    friend bool operator==(const CellKey&, const CellKey&) = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const CellKey& k) const;
+  };
+
+  static float CellSize(int level);
+  static int LevelFor(const Bounds& b);
+  void File(Id id, const Bounds& b);
+  void Unfile(Id id);
+  void AddToCells(Id id);
+  void RemoveFromCells(Id id);
+  std::uint32_t NextStamp();
+  void WalkLevel(int level, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse, float& reach,
+                 RayVisitor& visitor);
+  void TestEach(const Level& level, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
+                float& reach, RayVisitor& visitor);
+
+  std::vector<Item> items_;
+  std::vector<Id> free_;
+  std::array<Level, kLevels + 1> levels_{};
+  std::unordered_map<CellKey, std::vector<Id>, CellHash> cells_;
+  std::uint32_t stamp_ = 0;
+};
+
+}  // namespace engine::physics_detail
