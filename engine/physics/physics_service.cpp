@@ -718,7 +718,8 @@ struct PhysicsService::Impl {
   }
 
   // Pairs are looked for from the colliders of bodies only: a pair counts only when one side has a
-  // body, so the static triggers of the scene cost nothing until a body comes near them.
+  // body, so the static triggers of the scene cost nothing until a body comes near them. A solid of
+  // a body looks only for the scenery's triggers; a trigger of a body for everything.
   void UpdateTriggers() {
     std::vector<Pair> current;
     std::vector<ColliderRecord*> candidates;
@@ -732,14 +733,18 @@ struct PhysicsService::Impl {
         btVector3 lo, hi;
         r.shape->getAabb(r.object->getWorldTransform(), lo, hi);
         candidates.clear();
-        queryBroadphase.aabbTest(lo, hi, collect);
         const Bounds box{ToGlm(lo), ToGlm(hi)};
         staticTriggers.Overlapping(box, candidates);
-        if (r.trigger) staticSolids.Overlapping(box, candidates);  // two solids make no pair
+        // Two solids make no pair, so only a trigger looks for the scenery's solids and for the
+        // colliders of other bodies (a trigger of a body finds its pairs with solids of bodies).
+        if (r.trigger) {
+          staticSolids.Overlapping(box, candidates);
+          queryBroadphase.aabbTest(lo, hi, collect);
+        }
         for (ColliderRecord* o : candidates) {
           if (!r.trigger && !o->trigger) continue;
           if (o->body == r.body || !o->inWorld || !o->collider->IsAlive()) continue;
-          if (o->body != nullptr && o->id < r.id) continue;  // that body's collider finds this pair itself
+          if (o->body != nullptr && o->trigger && o->id < r.id) continue;  // that trigger finds this pair itself
           if (o->collider->gameObject() == r.collider->gameObject()) continue;
           if (!Overlapping(r, *o)) continue;
           // The trigger side first (of two triggers, the older), as deliveries have always come.
@@ -832,8 +837,10 @@ struct PhysicsService::Impl {
     const float reach = std::min(maxDistance, kMaxRayLength);
     NearestSolidHit hits(origin, dir, reach, layerMask);
     staticSolids.CastRay(origin, dir, reach, hits);
-    BroadphaseRay bodies(hits, dir, hits.distance());
-    queryBroadphase.rayTest(ToBt(origin), ToBt(origin + dir * hits.distance()), bodies);
+    if (queries.getNumCollisionObjects() > 0) {
+      BroadphaseRay bodies(hits, dir, hits.distance());
+      queryBroadphase.rayTest(ToBt(origin), ToBt(origin + dir * hits.distance()), bodies);
+    }
     if (hits.best == nullptr) return std::nullopt;
     RaycastHit hit;
     hit.collider = hits.best->collider;

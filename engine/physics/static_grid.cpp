@@ -1,6 +1,7 @@
 #include "engine/physics/static_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -59,14 +60,17 @@ void ForEachCell(const glm::ivec3& lo, const glm::ivec3& hi, F&& f) {
   }
 }
 
-glm::ivec3 CellOf(const glm::vec3& p, float size) {
-  return {static_cast<int>(std::floor(p.x / size)), static_cast<int>(std::floor(p.y / size)),
-          static_cast<int>(std::floor(p.z / size))};
+// Cell sizes are powers of two, so the product is exactly the quotient.
+inline glm::ivec3 CellOf(const glm::vec3& p, float size) {
+  const glm::vec3 q = glm::floor(p * (1.0f / size));
+  return {static_cast<int>(q.x), static_cast<int>(q.y), static_cast<int>(q.z)};
 }
 
 }  // namespace
 
-std::size_t StaticGrid::CellHash::operator()(const CellKey& k) const {
+// --- the table of cells ---------------------------------------------------------------------
+
+std::size_t StaticGrid::CellTable::Home(const CellKey& k) const {
   std::uint64_t h = static_cast<std::uint32_t>(k.cell.x) * 0x9E3779B97F4A7C15ULL;
   h ^= static_cast<std::uint32_t>(k.cell.y) * 0xC2B2AE3D27D4EB4FULL;
   h ^= static_cast<std::uint32_t>(k.cell.z) * 0x165667B19E3779F9ULL;
@@ -74,10 +78,69 @@ std::size_t StaticGrid::CellHash::operator()(const CellKey& k) const {
   h ^= h >> 31;
   h *= 0x94D049BB133111EBULL;
   h ^= h >> 29;
-  return static_cast<std::size_t>(h);
+  return static_cast<std::size_t>(h) & (slots_.size() - 1);
 }
 
-float StaticGrid::CellSize(int level) { return std::ldexp(kBaseCell, level); }
+std::size_t StaticGrid::CellTable::Probe(const CellKey& key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = Home(key);
+  while (slots_[i].key.level >= 0 && !(slots_[i].key == key)) i = (i + 1) & mask;
+  return i;
+}
+
+const std::vector<StaticGrid::CellEntry>* StaticGrid::CellTable::Find(const CellKey& key) const {
+  if (used_ == 0) return nullptr;
+  const Slot& slot = slots_[Probe(key)];
+  return slot.key.level >= 0 ? &lists_[slot.list] : nullptr;
+}
+
+std::vector<StaticGrid::CellEntry>& StaticGrid::CellTable::Get(const CellKey& key) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  Slot& slot = slots_[Probe(key)];
+  if (slot.key.level < 0) {
+    slot.key = key;
+    if (!freeLists_.empty()) {
+      slot.list = freeLists_.back();
+      freeLists_.pop_back();
+    } else {
+      slot.list = static_cast<std::uint32_t>(lists_.size());
+      lists_.emplace_back();
+    }
+    lists_[slot.list].clear();
+    ++used_;
+  }
+  return lists_[slot.list];
+}
+
+void StaticGrid::CellTable::Erase(const CellKey& key) {
+  if (used_ == 0) return;
+  std::size_t hole = Probe(key);
+  if (slots_[hole].key.level < 0) return;
+  freeLists_.push_back(slots_[hole].list);
+  --used_;
+  // Shift back the slots after it that probed past it, so every key stays reachable from its home.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t j = (hole + 1) & mask; slots_[j].key.level >= 0; j = (j + 1) & mask) {
+    const std::size_t home = Home(slots_[j].key);
+    const bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+    if (between) continue;
+    slots_[hole] = slots_[j];
+    hole = j;
+  }
+  slots_[hole] = Slot{};
+}
+
+void StaticGrid::CellTable::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+  for (const Slot& s : old) {
+    if (s.key.level >= 0) slots_[Probe(s.key)] = s;
+  }
+}
+
+// --- the grid -----------------------------------------------------------------------------------
+
+float StaticGrid::CellSize(int level) { return kBaseCell * static_cast<float>(1U << level); }
 
 int StaticGrid::LevelFor(const Bounds& b) {
   if (!Finite(b.lo) || !Finite(b.hi)) return kHuge;
@@ -94,7 +157,7 @@ int StaticGrid::LevelFor(const Bounds& b) {
 
 std::uint32_t StaticGrid::NextStamp() {
   if (++stamp_ == 0) {
-    for (Item& item : items_) item.stamp = 0;
+    std::fill(stamps_.begin(), stamps_.end(), 0U);
     stamp_ = 1;
   }
   return stamp_;
@@ -108,6 +171,7 @@ StaticGrid::Id StaticGrid::Insert(ColliderRecord& record, const Bounds& bounds) 
   } else {
     id = static_cast<Id>(items_.size());
     items_.emplace_back();
+    stamps_.push_back(0);
   }
   items_[id] = Item{};
   items_[id].record = &record;
@@ -118,7 +182,7 @@ StaticGrid::Id StaticGrid::Insert(ColliderRecord& record, const Bounds& bounds) 
 void StaticGrid::Move(Id id, const Bounds& bounds) {
   Item& item = items_[id];
   const Bounds padded = Padded(bounds);
-  const int level = LevelFor(padded);
+  const int level = LevelFor(bounds);
   if (level == item.level) {
     const bool sameCells = level == kHuge || (CellOf(padded.lo, CellSize(level)) == item.lo &&
                                               CellOf(padded.hi, CellSize(level)) == item.hi);
@@ -127,6 +191,13 @@ void StaticGrid::Move(Id id, const Bounds& bounds) {
       item.bounds = padded;
       Level& lv = levels_[level];
       lv.bounds = Union(lv.bounds, padded);
+      if (level != kHuge) {
+        ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
+          for (CellEntry& e : cells_.Get(CellKey{c, level})) {
+            if (e.id == id) e.bounds = padded;
+          }
+        });
+      }
       return;
     }
   }
@@ -143,9 +214,12 @@ void StaticGrid::Erase(Id id) {
 void StaticGrid::File(Id id, const Bounds& bounds) {
   Item& item = items_[id];
   item.bounds = Padded(bounds);
-  item.level = LevelFor(item.bounds);
+  // By the size as it is, not as padded: sizes of whole metres, common in scenery, fill cells of
+  // just their size.
+  item.level = LevelFor(bounds);
   Level& lv = levels_[item.level];
   lv.bounds = lv.items.empty() ? item.bounds : Union(lv.bounds, item.bounds);
+  occupied_ |= 1U << item.level;
   item.slot = static_cast<std::uint32_t>(lv.items.size());
   lv.items.push_back(id);
   if (item.level == kHuge) return;
@@ -163,15 +237,16 @@ void StaticGrid::Unfile(Id id) {
   lv.items[item.slot] = last;
   items_[last].slot = item.slot;
   lv.items.pop_back();
+  if (lv.items.empty()) occupied_ &= ~(1U << item.level);
 }
 
 void StaticGrid::AddToCells(Id id) {
   const Item& item = items_[id];
   Level& lv = levels_[item.level];
   ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
-    std::vector<Id>& cell = cells_[CellKey{c, item.level}];
+    std::vector<CellEntry>& cell = cells_.Get(CellKey{c, item.level});
     if (cell.empty()) ++lv.cells;
-    cell.push_back(id);
+    cell.push_back({item.bounds, id});
   });
 }
 
@@ -179,16 +254,15 @@ void StaticGrid::RemoveFromCells(Id id) {
   const Item& item = items_[id];
   Level& lv = levels_[item.level];
   ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
-    const auto it = cells_.find(CellKey{c, item.level});
-    if (it == cells_.end()) return;
-    std::vector<Id>& cell = it->second;
-    const auto at = std::find(cell.begin(), cell.end(), id);
+    const CellKey key{c, item.level};
+    std::vector<CellEntry>& cell = cells_.Get(key);
+    const auto at = std::find_if(cell.begin(), cell.end(), [id](const CellEntry& e) { return e.id == id; });
     if (at != cell.end()) {
       *at = cell.back();
       cell.pop_back();
     }
     if (cell.empty()) {
-      cells_.erase(it);
+      cells_.Erase(key);
       --lv.cells;
     }
   });
@@ -203,16 +277,18 @@ void StaticGrid::CastRay(const glm::vec3& origin, const glm::vec3& direction, fl
   NextStamp();
   // Colliders too large for the grid first: a ground or sea under everything ends most walks early.
   TestEach(levels_[kHuge], origin, direction, inverse, reach, visitor);
-  for (int level = kLevels - 1; level >= 0; --level) {
-    if (!levels_[level].items.empty()) WalkLevel(level, origin, direction, inverse, reach, visitor);
+  // Then the coarse levels before the fine: larger colliders are fewer and more often in the way.
+  for (std::uint32_t left = occupied_ & ~(1U << kHuge); left != 0;) {
+    const int level = std::bit_width(left) - 1;
+    left &= ~(1U << level);
+    WalkLevel(level, origin, direction, inverse, reach, visitor);
   }
 }
 
 void StaticGrid::TestEach(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
                           const glm::vec3& inverse, float& reach, RayVisitor& visitor) {
   for (const Id id : level.items) {
-    Item& item = items_[id];
-    item.stamp = stamp_;
+    const Item& item = items_[id];
     float t0 = 0.0f, t1 = reach;
     if (Clip(item.bounds, origin, direction, inverse, t0, t1)) visitor.Visit(*item.record, reach);
   }
@@ -248,14 +324,12 @@ void StaticGrid::WalkLevel(int level, const glm::vec3& origin, const glm::vec3& 
   // count bounds it all the same should rounding wander.
   auto budget = static_cast<long long>(crossings) + 8;
   while (budget-- > 0) {
-    const auto it = cells_.find(CellKey{cell, level});
-    if (it != cells_.end()) {
-      for (const Id id : it->second) {
-        Item& item = items_[id];
-        if (item.stamp == stamp_) continue;
-        item.stamp = stamp_;
+    if (const std::vector<CellEntry>* entries = cells_.Find(CellKey{cell, level})) {
+      for (const CellEntry& e : *entries) {
         float a = 0.0f, b = reach;
-        if (Clip(item.bounds, origin, direction, inverse, a, b)) visitor.Visit(*item.record, reach);
+        if (Clip(e.bounds, origin, direction, inverse, a, b) && FirstSight(e.id)) {
+          visitor.Visit(*items_[e.id].record, reach);
+        }
       }
     }
     int axis = 0;
@@ -272,9 +346,10 @@ void StaticGrid::WalkLevel(int level, const glm::vec3& origin, const glm::vec3& 
 void StaticGrid::Overlapping(const Bounds& box, std::vector<ColliderRecord*>& out) {
   if (size() == 0 || !Finite(box.lo) || !Finite(box.hi)) return;
   NextStamp();
-  for (int level = 0; level <= kLevels; ++level) {
+  for (std::uint32_t left = occupied_; left != 0; left &= left - 1) {
+    const int level = std::countr_zero(left);
     const Level& lv = levels_[level];
-    if (lv.items.empty() || !Touch(lv.bounds, box)) continue;
+    if (!Touch(lv.bounds, box)) continue;
     const auto testEach = [&] {
       for (const Id id : lv.items) {
         if (Touch(items_[id].bounds, box)) out.push_back(items_[id].record);
@@ -293,13 +368,10 @@ void StaticGrid::Overlapping(const Bounds& box, std::vector<ColliderRecord*>& ou
       continue;
     }
     ForEachCell(lo, hi, [&](const glm::ivec3& c) {
-      const auto it = cells_.find(CellKey{c, level});
-      if (it == cells_.end()) return;
-      for (const Id id : it->second) {
-        Item& item = items_[id];
-        if (item.stamp == stamp_) continue;
-        item.stamp = stamp_;
-        if (Touch(item.bounds, box)) out.push_back(item.record);
+      const std::vector<CellEntry>* entries = cells_.Find(CellKey{c, level});
+      if (entries == nullptr) return;
+      for (const CellEntry& e : *entries) {
+        if (Touch(e.bounds, box) && FirstSight(e.id)) out.push_back(items_[e.id].record);
       }
     });
   }

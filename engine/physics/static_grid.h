@@ -15,7 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,8 +62,13 @@ class StaticGrid {
     Bounds bounds;
     glm::ivec3 lo{0}, hi{0};  // its cells in its level, inclusive
     int level = kHuge;
-    std::uint32_t slot = 0;   // in its level's list
-    std::uint32_t stamp = 0;  // the last query that saw it
+    std::uint32_t slot = 0;  // in its level's list
+  };
+
+  // A collider in a cell, with its bounds at hand so that a query tests them without a look-up.
+  struct CellEntry {
+    Bounds bounds;
+    Id id = kNone;
   };
 
   struct Level {
@@ -73,12 +78,33 @@ class StaticGrid {
   };
 
   struct CellKey {
-    glm::ivec3 cell;
-    int level;
+    glm::ivec3 cell{0};
+    int level = -1;  // -1: a free slot of the table
     friend bool operator==(const CellKey&, const CellKey&) = default;
   };
-  struct CellHash {
-    std::size_t operator()(const CellKey& k) const;
+
+  // The occupied cells: open addressing with linear probing (a look-up is a hash and, mostly, one
+  // slot), each slot naming a list of colliders kept apart so that the table's slots stay small.
+  class CellTable {
+   public:
+    [[nodiscard]] const std::vector<CellEntry>* Find(const CellKey& key) const;
+    std::vector<CellEntry>& Get(const CellKey& key);  // made empty when new
+    void Erase(const CellKey& key);
+    [[nodiscard]] std::size_t size() const { return used_; }
+
+   private:
+    struct Slot {
+      CellKey key;
+      std::uint32_t list = 0;
+    };
+    [[nodiscard]] std::size_t Home(const CellKey& key) const;
+    [[nodiscard]] std::size_t Probe(const CellKey& key) const;  // its slot, or the free one it would take
+    void Grow();
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::vector<std::vector<CellEntry>> lists_;
+    std::vector<std::uint32_t> freeLists_;
   };
 
   static float CellSize(int level);
@@ -87,6 +113,7 @@ class StaticGrid {
   void Unfile(Id id);
   void AddToCells(Id id);
   void RemoveFromCells(Id id);
+  [[nodiscard]] bool FirstSight(Id id) { return std::exchange(stamps_[id], stamp_) != stamp_; }
   std::uint32_t NextStamp();
   void WalkLevel(int level, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse, float& reach,
                  RayVisitor& visitor);
@@ -94,10 +121,12 @@ class StaticGrid {
                 float& reach, RayVisitor& visitor);
 
   std::vector<Item> items_;
+  std::vector<std::uint32_t> stamps_;  // per item: the last query that saw it
   std::vector<Id> free_;
   std::array<Level, kLevels + 1> levels_{};
-  std::unordered_map<CellKey, std::vector<Id>, CellHash> cells_;
+  CellTable cells_;
   std::uint32_t stamp_ = 0;
+  std::uint32_t occupied_ = 0;  // a bit per level that holds colliders
 };
 
 }  // namespace engine::physics_detail

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/overlap.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_records.h"
+#include "engine/physics/physics_service.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/static_grid.h"
 #include "engine/transform.h"
@@ -335,6 +337,80 @@ TEST_F(RaycastSceneTest, NearestHitIsTheOneALoopOverEveryColliderFinds) {
     if (c != nullptr && !c->enabled()) c->SetEnabled(true);
   }
   ExpectSameAsLoop(600);
+}
+
+// --- trigger pairs over a mixed scene -----------------------------------------------------------
+
+class TriggerSceneTest : public RaycastSceneTest {
+ protected:
+  // Pairs with a trigger on one side and a body on one side, by the exact test on every two colliders.
+  [[nodiscard]] std::size_t PairsByLoop() const {
+    auto placed = [](const Collider* c) {
+      const Transform* t = c->transform();
+      const ColliderShape shape = c->WorldShape();
+      const glm::quat q = t->rotation();
+      return std::pair{shape, ShapePose{t->position() + q * shape.center, glm::normalize(q)}};
+    };
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+        const Collider* a = colliders[i];
+        const Collider* b = colliders[j];
+        if (!a->isTrigger() && !b->isTrigger()) continue;
+        const Rigidbody* ra = a->attachedRigidbody();
+        const Rigidbody* rb = b->attachedRigidbody();
+        if ((ra == nullptr && rb == nullptr) || ra == rb) continue;
+        const auto [sa, pa] = placed(a);
+        const auto [sb, pb] = placed(b);
+        if (Overlap(sa, pa, sb, pb).value_or(false)) ++pairs;
+      }
+    }
+    return pairs;
+  }
+
+  void BuildBoxesAndSpheres(int count) {
+    for (int i = 0; i < count; ++i) {
+      GameObject* go = GameObject::Create("c" + std::to_string(i));
+      go->transform()->SetPosition({Uniform(-30, 30), Uniform(-3, 3), Uniform(-30, 30)});
+      go->transform()->SetEulerAngles({0, Uniform(0, 360), 0});
+      if (Uniform(0.0f, 1.0f) < 0.3f) {
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+      }
+      Collider* c = nullptr;
+      if (Uniform(0.0f, 1.0f) < 0.5f) {
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetSize({Uniform(0.2f, 5.0f), Uniform(0.2f, 5.0f), Uniform(0.2f, 5.0f)});
+        c = box;
+      } else {
+        auto* sphere = go->AddComponent<SphereCollider>();
+        sphere->SetRadius(Uniform(0.1f, 2.5f));
+        c = sphere;
+      }
+      c->SetIsTrigger(Uniform(0.0f, 1.0f) < 0.4f);
+      colliders.push_back(c);
+    }
+  }
+};
+
+TEST_F(TriggerSceneTest, PairsAreThoseALoopOverEveryTwoCollidersFinds) {
+  BuildBoxesAndSpheres(800);
+  auto& physics = engine_->Service<PhysicsService>();
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Step(1, 0.02f);
+    const std::size_t expected = PairsByLoop();
+    EXPECT_GT(expected, 20U);
+    EXPECT_EQ(physics.triggerPairCount(), expected);
+    // Scenery and bodies moved, scenery resized, triggers turned solid and back.
+    for (std::size_t i = 0; i < colliders.size(); i += 1 + round) {
+      Transform* t = colliders[i]->transform();
+      t->SetPosition(t->position() + glm::vec3(Uniform(-2, 2), 0, Uniform(-2, 2)));
+      if (i % 5 == 0) t->SetLocalScale(glm::vec3(Uniform(0.5f, 1.5f)));
+      if (i % 7 == 0) colliders[i]->SetIsTrigger(!colliders[i]->isTrigger());
+    }
+  }
 }
 
 // --- hostile rays -------------------------------------------------------------------------------

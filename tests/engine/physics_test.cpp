@@ -288,6 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"StaticSolidKinematicSolid", BodyKind::None, false, BodyKind::Kinematic, false, false},
         // Both sides have a body, so both look for the pair: it still reports once.
         PairCase{"KinematicTriggerDynamicSolid", BodyKind::Kinematic, true, BodyKind::Dynamic, false, true},
+        PairCase{"KinematicSolidKinematicTrigger", BodyKind::Kinematic, false, BodyKind::Kinematic, true, true},
         PairCase{"KinematicTriggerKinematicTrigger", BodyKind::Kinematic, true, BodyKind::Kinematic, true, true},
         PairCase{"KinematicSolidDynamicSolid", BodyKind::Kinematic, false, BodyKind::Dynamic, false, false}),
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
