@@ -118,6 +118,20 @@ void BM_Raycast_AfterMovingOneStaticBox(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast_AfterMovingOneStaticBox)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Building the scenery and the first step over it: the cost per box must stay flat as the scene
+// grows (a city of tens of thousands of boxes loads in linear time).
+void BM_SceneryArrives(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Engine engine;
+    StaticBoxes(count);
+    engine.Service<PhysicsService>().FixedStep();
+  }
+  state.counters["boxes_per_s"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SceneryArrives)->Arg(1000)->Arg(10000)->Arg(40000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // --- the peer's trigger scene -----------------------------------------------------------------
 
 using namespace peer_twin;

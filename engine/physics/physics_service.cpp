@@ -26,6 +26,7 @@ constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kMinExtent = 1.0e-4f;
 constexpr btScalar kBoxMargin = 0.04f;
 constexpr btScalar kBroadphaseLookahead = 2.0f;  // in half sizes of the object's box
+constexpr std::size_t kScrambledArrivals = 64;
 
 btTransform Pose(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 
@@ -223,8 +224,9 @@ struct PhysicsService::Impl {
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<BodyRecord>> bodies;
-  std::vector<Pair> pairs;               // overlapping after the last trigger pass, sorted
-  std::vector<ColliderRecord*> changed;  // colliders to sync: their settings or transforms changed
+  std::vector<Pair> pairs;                        // overlapping after the last trigger pass, sorted
+  std::vector<ColliderRecord*> changed;           // colliders to sync: their settings or transforms changed
+  std::vector<ColliderRecord*> arrivingBlockers;  // entered in the batch being synced
   std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
   std::size_t enteredSinceBalance = 0;
 
@@ -373,9 +375,33 @@ struct PhysicsService::Impl {
       r.blocker->setUserPointer(&r);
       r.blocker->setActivationState(ISLAND_SLEEPING);
     }
-    r.blocker->setCollisionShape(r.shape.get());
-    r.blocker->setWorldTransform(r.object->getWorldTransform());
-    world.addCollisionObject(r.blocker.get(), kStaticGroup, kBodyGroup);
+    arrivingBlockers.push_back(&r);
+  }
+
+  // Scenery arrives in the order the scene builds it (a grid of it row by row), and Bullet's trees
+  // grow one leaf at a time down the branch nearest the newcomer: in that order they grow lopsided,
+  // each arrival costs by the size of the tree, and building a large scene costs by its square. A
+  // large batch enters the simulation in a scrambled (but fixed) order instead.
+  void AddArrivingBlockers() {
+    if (arrivingBlockers.size() >= kScrambledArrivals) {
+      std::sort(arrivingBlockers.begin(), arrivingBlockers.end(),
+                [](const ColliderRecord* a, const ColliderRecord* b) { return Scramble(a->id) < Scramble(b->id); });
+    }
+    for (ColliderRecord* r : arrivingBlockers) {
+      // Left again, or gone into a body or a trigger, since it arrived in this batch.
+      if (!r->inWorld || r->trigger || r->body != nullptr || !r->blocker || Blocking(*r)) continue;
+      r->blocker->setCollisionShape(r->shape.get());
+      r->blocker->setWorldTransform(r->object->getWorldTransform());
+      world.addCollisionObject(r->blocker.get(), kStaticGroup, kBodyGroup);
+    }
+    arrivingBlockers.clear();
+  }
+
+  static std::uint64_t Scramble(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
   }
 
   [[nodiscard]] static bool Blocking(const ColliderRecord& r) {
@@ -532,6 +558,7 @@ struct PhysicsService::Impl {
       // Syncing removes no record (only OnDisable does), so every one in the batch stays valid.
       for (ColliderRecord* r : batch) r->queued = false;
       for (ColliderRecord* r : batch) SyncCollider(*r);
+      AddArrivingBlockers();
     }
     BalanceAfterArrivals();
   }

@@ -413,6 +413,26 @@ TEST_F(TriggerSceneTest, PairsAreThoseALoopOverEveryTwoCollidersFinds) {
   }
 }
 
+// Scenery built in one large batch blocks bodies like scenery built piece by piece, whichever order
+// it enters the simulation in.
+TEST_F(TriggerSceneTest, ALargeBatchOfSceneryBlocksBodies) {
+  for (int i = 0; i < 400; ++i) {
+    GameObject* tile = GameObject::Create("tile");
+    tile->transform()->SetPosition({static_cast<float>(i % 20) - 10.0f, -0.5f, static_cast<float>(i / 20) - 10.0f});
+    tile->AddComponent<BoxCollider>();
+  }
+  std::vector<Transform*> balls;
+  for (const glm::vec3& at : {glm::vec3(0, 3, 0), glm::vec3(-9.3f, 2, 9.4f), glm::vec3(6.2f, 5, -7.7f)}) {
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform()->SetPosition(at);
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<Rigidbody>();
+    balls.push_back(ball->transform());
+  }
+  Step(150, 0.02f);
+  for (const Transform* t : balls) EXPECT_NEAR(t->position().y, 0.5f, 0.05f);
+}
+
 // --- hostile rays -------------------------------------------------------------------------------
 
 class HostileRayTest : public testing_support::EngineTest {};
