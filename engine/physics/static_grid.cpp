@@ -33,6 +33,11 @@ bool Touch(const Bounds& a, const Bounds& b) {
 
 Bounds Union(const Bounds& a, const Bounds& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
 
+// Whether `inner` reaches a face of `outer`: without it, `outer` might shrink.
+bool OnHull(const Bounds& outer, const Bounds& inner) {
+  return glm::any(glm::lessThanEqual(inner.lo, outer.lo)) || glm::any(glm::greaterThanEqual(inner.hi, outer.hi));
+}
+
 // Narrows [t0, t1] to where the ray is inside the box; false when that is empty.
 bool Clip(const Bounds& b, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse, float& t0,
           float& t1) {
@@ -188,8 +193,9 @@ void StaticGrid::Move(Id id, const Bounds& bounds) {
                                               CellOf(padded.hi, CellSize(level)) == item.hi);
     if (sameCells) {
       // Still in the same cells (a small move, a turn): only the bounds change.
-      item.bounds = padded;
       Level& lv = levels_[level];
+      if (OnHull(lv.bounds, item.bounds)) lv.loose = true;
+      item.bounds = padded;
       lv.bounds = Union(lv.bounds, padded);
       if (level != kHuge) {
         ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
@@ -218,7 +224,12 @@ void StaticGrid::File(Id id, const Bounds& bounds) {
   // just their size.
   item.level = LevelFor(bounds);
   Level& lv = levels_[item.level];
-  lv.bounds = lv.items.empty() ? item.bounds : Union(lv.bounds, item.bounds);
+  if (lv.items.empty()) {
+    lv.bounds = item.bounds;
+    lv.loose = false;
+  } else {
+    lv.bounds = Union(lv.bounds, item.bounds);
+  }
   occupied_ |= 1U << item.level;
   item.slot = static_cast<std::uint32_t>(lv.items.size());
   lv.items.push_back(id);
@@ -233,11 +244,20 @@ void StaticGrid::Unfile(Id id) {
   Item& item = items_[id];
   if (item.level != kHuge) RemoveFromCells(id);
   Level& lv = levels_[item.level];
+  if (OnHull(lv.bounds, item.bounds)) lv.loose = true;
   const Id last = lv.items.back();
   lv.items[item.slot] = last;
   items_[last].slot = item.slot;
   lv.items.pop_back();
   if (lv.items.empty()) occupied_ &= ~(1U << item.level);
+}
+
+void StaticGrid::Tighten(Level& lv) {
+  lv.loose = false;
+  lv.walked = 0.0;
+  if (lv.items.empty()) return;
+  lv.bounds = items_[lv.items.front()].bounds;
+  for (const Id id : lv.items) lv.bounds = Union(lv.bounds, items_[id].bounds);
 }
 
 void StaticGrid::AddToCells(Id id) {
@@ -296,13 +316,31 @@ void StaticGrid::TestEach(const Level& level, const glm::vec3& origin, const glm
 
 void StaticGrid::WalkLevel(int level, const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
                            float& reach, RayVisitor& visitor) {
-  const Level& lv = levels_[level];
-  float t0 = 0.0f, t1 = reach;
-  if (!Clip(lv.bounds, origin, direction, inverse, t0, t1)) return;
+  Level& lv = levels_[level];
   const float size = CellSize(level);
-  double crossings = 1.0;
-  for (int i = 0; i < 3; ++i) crossings += std::fabs(direction[i]) * static_cast<double>(t1 - t0) / size + 1.0;
-  if (!(crossings * kCellVisitCost < static_cast<double>(lv.items.size()))) {
+  float t0 = 0.0f, t1 = reach;
+  double crossings = 0.0;
+  const auto plan = [&] {
+    t0 = 0.0f;
+    t1 = reach;
+    if (!Clip(lv.bounds, origin, direction, inverse, t0, t1)) return false;
+    crossings = 1.0;
+    for (int i = 0; i < 3; ++i) crossings += std::fabs(direction[i]) * static_cast<double>(t1 - t0) / size + 1.0;
+    return true;
+  };
+  if (!plan()) return;
+  const auto worthWalking = [&] { return crossings * kCellVisitCost < static_cast<double>(lv.items.size()); };
+  if (lv.loose) {
+    // Walks over loose bounds may cross cells the content has left; once they have crossed as
+    // many as the level has colliders, or would test them one by one, the bounds are made tight.
+    // That pass then costs no more than the walks before it.
+    lv.walked += crossings;
+    if (!worthWalking() || lv.walked > static_cast<double>(lv.items.size())) {
+      Tighten(lv);
+      if (!plan()) return;
+    }
+  }
+  if (!worthWalking()) {
     TestEach(lv, origin, direction, inverse, reach, visitor);
     return;
   }
@@ -348,7 +386,7 @@ void StaticGrid::Overlapping(const Bounds& box, std::vector<ColliderRecord*>& ou
   NextStamp();
   for (std::uint32_t left = occupied_; left != 0; left &= left - 1) {
     const int level = std::countr_zero(left);
-    const Level& lv = levels_[level];
+    Level& lv = levels_[level];
     if (!Touch(lv.bounds, box)) continue;
     const auto testEach = [&] {
       for (const Id id : lv.items) {
@@ -360,10 +398,20 @@ void StaticGrid::Overlapping(const Bounds& box, std::vector<ColliderRecord*>& ou
       continue;
     }
     const float size = CellSize(level);
-    const glm::ivec3 lo = CellOf(glm::max(box.lo, lv.bounds.lo), size);
-    const glm::ivec3 hi = CellOf(glm::min(box.hi, lv.bounds.hi), size);
-    const glm::dvec3 span = glm::dvec3(hi - lo) + 1.0;
-    if (!(span.x * span.y * span.z * kCellVisitCost < static_cast<double>(lv.items.size()))) {
+    glm::ivec3 lo, hi;
+    const auto worthVisiting = [&] {
+      lo = CellOf(glm::max(box.lo, lv.bounds.lo), size);
+      hi = CellOf(glm::min(box.hi, lv.bounds.hi), size);
+      const glm::dvec3 span = glm::dvec3(hi - lo) + 1.0;
+      return span.x * span.y * span.z * kCellVisitCost < static_cast<double>(lv.items.size());
+    };
+    bool visit = worthVisiting();
+    if (!visit && lv.loose) {
+      Tighten(lv);
+      if (!Touch(lv.bounds, box)) continue;
+      visit = worthVisiting();
+    }
+    if (!visit) {
       testEach();
       continue;
     }

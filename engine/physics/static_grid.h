@@ -7,8 +7,11 @@
 //
 // Each level keeps the bounds of its content, which clip every walk; where a walk would cross more
 // cells than the level holds colliders (far-apart content, a ray across the whole scene), the
-// level's colliders are tested one by one instead, so a query never costs more than that. Bounds
-// too large for the coarsest level, or not finite, go to a short list tested on every query.
+// level's colliders are tested one by one instead, so a query never costs more than that. The
+// bounds only grow as colliders move or leave, and are made tight again (a pass over the level)
+// when a query would otherwise test the colliders one by one, or once walks have crossed as many
+// cells as the level holds colliders. Bounds too large for the coarsest level, or not finite, go
+// to a short list tested on every query.
 //
 // Inserting, moving and erasing a collider touch only its own cells.
 
@@ -73,7 +76,9 @@ class StaticGrid {
 
   struct Level {
     std::vector<Id> items;
-    Bounds bounds;  // grows with what enters; reset when the level empties
+    Bounds bounds;        // of its content, or larger when `loose`
+    bool loose = false;   // something on its faces left or moved since the bounds were last made tight
+    double walked = 0.0;  // cells crossed by walks since then
     std::size_t cells = 0;
   };
 
@@ -111,6 +116,7 @@ class StaticGrid {
   static int LevelFor(const Bounds& b);
   void File(Id id, const Bounds& b);
   void Unfile(Id id);
+  void Tighten(Level& level);
   void AddToCells(Id id);
   void RemoveFromCells(Id id);
   [[nodiscard]] bool FirstSight(Id id) { return std::exchange(stamps_[id], stamp_) != stamp_; }
