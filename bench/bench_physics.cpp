@@ -95,7 +95,7 @@ void SweepRays(benchmark::State& state, const glm::vec3& start, const glm::vec3&
 void BM_Raycast_StaticBoxes(benchmark::State& state) {
   SweepRays(state, {0.0f, 5.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 100.0f, [](float) {});
 }
-BENCHMARK(BM_Raycast_StaticBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast_StaticBoxes)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The same, slanting down along the second row at a low angle, so a ray passes over several boxes
 // before it lands on one, in a stretch of scenery that every size has.
