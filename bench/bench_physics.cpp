@@ -26,7 +26,8 @@ using namespace engine;
 void StaticBoxes(int count) {
   for (int i = 0; i < count; ++i) {
     GameObject* go = GameObject::Create("box");
-    go->transform()->SetPosition({static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(i / 40) * 3.0f});
+    const int row = i / 40;
+    go->transform()->SetPosition({static_cast<float>(i % 40) * 3.0f, 0.0f, static_cast<float>(row) * 3.0f});
     go->AddComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 2.0f});
   }
 }
@@ -36,7 +37,8 @@ void BM_FixedStep_1000StaticBoxes_100DynamicSpheres(benchmark::State& state) {
   StaticBoxes(1000);
   for (int i = 0; i < 100; ++i) {
     GameObject* go = GameObject::Create("ball");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f, 2.0f + static_cast<float>(i / 10), 0.0f});
+    const int layer = i / 10;
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f, 2.0f + static_cast<float>(layer), 0.0f});
     go->AddComponent<SphereCollider>()->SetRadius(0.4f);
     go->AddComponent<Rigidbody>();
   }
@@ -49,7 +51,8 @@ BENCHMARK(BM_FixedStep_1000StaticBoxes_100DynamicSpheres)->Unit(benchmark::kMicr
 void BM_TriggerPass_200Triggers(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 200; ++i) {
-    const glm::vec3 at{static_cast<float>(i % 20) * 4.0f, 0.0f, static_cast<float>(i / 20) * 4.0f};
+    const int row = i / 20;
+    const glm::vec3 at{static_cast<float>(i % 20) * 4.0f, 0.0f, static_cast<float>(row) * 4.0f};
     GameObject* zone = GameObject::Create("zone");
     zone->transform()->SetPosition(at);
     auto* box = zone->AddComponent<BoxCollider>();
@@ -176,8 +179,9 @@ TriggerScene BuildTriggerScene(int triggers, int rays) {
   const int rows = (triggers + kColumns - 1) / kColumns;
   for (int i = 0; i < triggers; ++i) {
     GameObject* zone = GameObject::Create("zone");
+    const int row = i / kColumns;
     zone->transform()->SetPosition(
-        {static_cast<float>(i % kColumns) * kSpacing, 0.0f, static_cast<float>(i / kColumns) * kSpacing});
+        {static_cast<float>(i % kColumns) * kSpacing, 0.0f, static_cast<float>(row) * kSpacing});
     auto* sphere = zone->AddComponent<SphereCollider>();
     sphere->SetRadius(kTriggerRadius);
     sphere->SetIsTrigger(true);
@@ -189,8 +193,10 @@ TriggerScene BuildTriggerScene(int triggers, int rays) {
   const int perRow = (kBodies + rows - 1) / rows;
   for (int k = 0; k < kBodies; ++k) {
     GameObject* body = GameObject::Create("body");
-    body->transform()->SetPosition({static_cast<float>(k / rows) * (static_cast<float>(kColumns) * kSpacing / perRow),
-                                    0.0f, static_cast<float>(k % rows) * kSpacing});
+    const int column = k / rows;
+    body->transform()->SetPosition(
+        {static_cast<float>(column) * (static_cast<float>(kColumns) * kSpacing / static_cast<float>(perRow)), 0.0f,
+         static_cast<float>(k % rows) * kSpacing});
     auto* sphere = body->AddComponent<SphereCollider>();
     sphere->SetRadius(kBodyRadius);
     auto* rb = body->AddComponent<Rigidbody>();

@@ -781,7 +781,7 @@ struct PhysicsService::Impl {
           p.hi = std::max(r.id, o->id);
           p.first = rFirst ? r.collider : o->collider;
           p.second = rFirst ? o->collider : r.collider;
-          current.push_back(std::move(p));
+          current.push_back(p);
         }
       }
     }

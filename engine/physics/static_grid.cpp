@@ -299,7 +299,7 @@ void StaticGrid::CastRay(const glm::vec3& origin, const glm::vec3& direction, fl
   TestEach(levels_[kHuge], origin, direction, inverse, reach, visitor);
   // Then the coarse levels before the fine: larger colliders are fewer and more often in the way.
   for (std::uint32_t left = occupied_ & ~(1U << kHuge); left != 0;) {
-    const int level = std::bit_width(left) - 1;
+    const int level = static_cast<int>(std::bit_width(left)) - 1;
     left &= ~(1U << level);
     WalkLevel(level, origin, direction, inverse, reach, visitor);
   }

@@ -2,9 +2,9 @@
 // The colliders without a body (the scenery) for ray casts and the trigger pass: a hashed grid in
 // levels of cell size, each collider filed in the level whose cells are at least as large as its
 // bounds, so it sits in two cells along each axis at most (three where its slightly padded bounds
-// just reach over a boundary). A ray walks the cells it crosses, nearest
-// first, and stops at the first cell that starts beyond the nearest hit found so far; a box visits
-// the cells it covers. Neither grows with the number of colliders, only with what is near the query.
+// just reach over a boundary). A ray walks the cells it crosses, nearest first, and stops at the
+// first cell that starts beyond the nearest hit found so far; a box visits the cells it covers.
+// Neither grows with the number of colliders, only with what is near the query.
 //
 // Each level keeps the bounds of its content, which clip every walk; where a walk would cross more
 // cells than the level holds colliders (far-apart content, a ray across the whole scene), the

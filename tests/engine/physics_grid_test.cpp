@@ -142,6 +142,7 @@ class StaticGridTest : public testing::Test {
       std::vector<ColliderRecord*> found;
       grid.Overlapping(box, found);
       std::vector<std::size_t> got;
+      got.reserve(found.size());
       for (const ColliderRecord* r : found) got.push_back(r->index);
       std::sort(got.begin(), got.end());
       ASSERT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end()) << "reported twice";
@@ -418,7 +419,8 @@ TEST_F(TriggerSceneTest, PairsAreThoseALoopOverEveryTwoCollidersFinds) {
 TEST_F(TriggerSceneTest, ALargeBatchOfSceneryBlocksBodies) {
   for (int i = 0; i < 400; ++i) {
     GameObject* tile = GameObject::Create("tile");
-    tile->transform()->SetPosition({static_cast<float>(i % 20) - 10.0f, -0.5f, static_cast<float>(i / 20) - 10.0f});
+    const int row = i / 20;
+    tile->transform()->SetPosition({static_cast<float>(i % 20) - 10.0f, -0.5f, static_cast<float>(row) - 10.0f});
     tile->AddComponent<BoxCollider>();
   }
   std::vector<Transform*> balls;
