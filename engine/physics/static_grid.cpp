@@ -33,6 +33,16 @@ bool Touch(const Bounds& a, const Bounds& b) {
 
 Bounds Union(const Bounds& a, const Bounds& b) { return {glm::min(a.lo, b.lo), glm::max(a.hi, b.hi)}; }
 
+bool Contains(const Bounds& outer, const Bounds& inner) {
+  return glm::all(glm::lessThanEqual(outer.lo, inner.lo)) && glm::all(glm::greaterThanEqual(outer.hi, inner.hi));
+}
+
+// With a quarter of its size to spare on every side.
+Bounds Widened(const Bounds& b) {
+  const glm::vec3 room = (b.hi - b.lo) * 0.25f;
+  return {b.lo - room, b.hi + room};
+}
+
 // Whether `inner` reaches a face of `outer`: without it, `outer` might shrink.
 bool OnHull(const Bounds& outer, const Bounds& inner) {
   return glm::any(glm::lessThanEqual(inner.lo, outer.lo)) || glm::any(glm::greaterThanEqual(inner.hi, outer.hi));
@@ -186,29 +196,46 @@ StaticGrid::Id StaticGrid::Insert(ColliderRecord& record, const Bounds& bounds) 
 
 void StaticGrid::Move(Id id, const Bounds& bounds) {
   Item& item = items_[id];
-  const Bounds padded = Padded(bounds);
   const int level = LevelFor(bounds);
-  if (level == item.level) {
-    const bool sameCells = level == kHuge || (CellOf(padded.lo, CellSize(level)) == item.lo &&
-                                              CellOf(padded.hi, CellSize(level)) == item.hi);
-    if (sameCells) {
-      // Still in the same cells (a small move, a turn): only the bounds change.
-      Level& lv = levels_[level];
-      if (OnHull(lv.bounds, item.bounds)) lv.loose = true;
-      item.bounds = padded;
-      lv.bounds = Union(lv.bounds, padded);
-      if (level != kHuge) {
-        ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
-          for (CellEntry& e : cells_.Get(CellKey{c, level})) {
-            if (e.id == id) e.bounds = padded;
-          }
-        });
-      }
+  if (level != item.level) {
+    Unfile(id);
+    File(id, bounds);
+    return;
+  }
+  // Same level (a move, a turn): it leaves the cells it no longer covers, enters the new ones, and
+  // its bounds change in the cells it stays in.
+  const Bounds padded = Padded(bounds);
+  Level& lv = levels_[level];
+  if (OnHull(lv.bounds, item.bounds)) lv.loose = true;
+  item.bounds = padded;
+  lv.bounds = Union(lv.bounds, padded);
+  if (level == kHuge) return;
+  // What moves once tends to move again (a door, a lift): its cells get bounds with room to move
+  // in, so the next small moves leave them as they are.
+  const bool refit = !Contains(item.fat, padded);
+  if (refit) item.fat = Widened(padded);
+  const float size = CellSize(level);
+  const glm::ivec3 lo = CellOf(padded.lo, size);
+  const glm::ivec3 hi = CellOf(padded.hi, size);
+  const auto within = [](const glm::ivec3& c, const glm::ivec3& a, const glm::ivec3& b) {
+    return glm::all(glm::greaterThanEqual(c, a)) && glm::all(glm::lessThanEqual(c, b));
+  };
+  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
+    if (!within(c, lo, hi)) RemoveFromCell(CellKey{c, level}, id);
+  });
+  ForEachCell(lo, hi, [&](const glm::ivec3& c) {
+    const CellKey key{c, level};
+    if (!within(c, item.lo, item.hi)) {
+      AddToCell(key, id);
       return;
     }
-  }
-  Unfile(id);
-  File(id, bounds);
+    if (!refit) return;
+    for (CellEntry& e : cells_.Get(key)) {
+      if (e.id == id) e.bounds = item.fat;
+    }
+  });
+  item.lo = lo;
+  item.hi = hi;
 }
 
 void StaticGrid::Erase(Id id) {
@@ -220,6 +247,7 @@ void StaticGrid::Erase(Id id) {
 void StaticGrid::File(Id id, const Bounds& bounds) {
   Item& item = items_[id];
   item.bounds = Padded(bounds);
+  item.fat = item.bounds;
   // By the size as it is, not as padded: sizes of whole metres, common in scenery, fill cells of
   // just their size.
   item.level = LevelFor(bounds);
@@ -260,32 +288,33 @@ void StaticGrid::Tighten(Level& lv) {
   for (const Id id : lv.items) lv.bounds = Union(lv.bounds, items_[id].bounds);
 }
 
+void StaticGrid::AddToCell(const CellKey& key, Id id) {
+  std::vector<CellEntry>& cell = cells_.Get(key);
+  if (cell.empty()) ++levels_[key.level].cells;
+  cell.push_back({items_[id].fat, id});
+}
+
+void StaticGrid::RemoveFromCell(const CellKey& key, Id id) {
+  std::vector<CellEntry>& cell = cells_.Get(key);
+  const auto at = std::find_if(cell.begin(), cell.end(), [id](const CellEntry& e) { return e.id == id; });
+  if (at != cell.end()) {
+    *at = cell.back();
+    cell.pop_back();
+  }
+  if (cell.empty()) {
+    cells_.Erase(key);
+    --levels_[key.level].cells;
+  }
+}
+
 void StaticGrid::AddToCells(Id id) {
   const Item& item = items_[id];
-  Level& lv = levels_[item.level];
-  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
-    std::vector<CellEntry>& cell = cells_.Get(CellKey{c, item.level});
-    if (cell.empty()) ++lv.cells;
-    cell.push_back({item.bounds, id});
-  });
+  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) { AddToCell(CellKey{c, item.level}, id); });
 }
 
 void StaticGrid::RemoveFromCells(Id id) {
   const Item& item = items_[id];
-  Level& lv = levels_[item.level];
-  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) {
-    const CellKey key{c, item.level};
-    std::vector<CellEntry>& cell = cells_.Get(key);
-    const auto at = std::find_if(cell.begin(), cell.end(), [id](const CellEntry& e) { return e.id == id; });
-    if (at != cell.end()) {
-      *at = cell.back();
-      cell.pop_back();
-    }
-    if (cell.empty()) {
-      cells_.Erase(key);
-      --lv.cells;
-    }
-  });
+  ForEachCell(item.lo, item.hi, [&](const glm::ivec3& c) { RemoveFromCell(CellKey{c, item.level}, id); });
 }
 
 // --- queries ----------------------------------------------------------------------------------

@@ -64,12 +64,14 @@ class StaticGrid {
   struct Item {
     ColliderRecord* record = nullptr;
     Bounds bounds;
-    glm::ivec3 lo{0}, hi{0};  // its cells in its level, inclusive
+    Bounds fat;               // as its cells have it: its bounds, or around them once it has moved
+    glm::ivec3 lo{0}, hi{0};  // its cells in its level, inclusive, from `bounds`
     int level = kHuge;
     std::uint32_t slot = 0;  // in its level's list
   };
 
-  // A collider in a cell, with its bounds at hand so that a query tests them without a look-up.
+  // A collider in a cell, with its bounds (or more) at hand so that a query tests them without a
+  // look-up.
   struct CellEntry {
     Bounds bounds;
     Id id = kNone;
@@ -118,6 +120,8 @@ class StaticGrid {
   void File(Id id, const Bounds& b);
   void Unfile(Id id);
   void Tighten(Level& level);
+  void AddToCell(const CellKey& key, Id id);
+  void RemoveFromCell(const CellKey& key, Id id);
   void AddToCells(Id id);
   void RemoveFromCells(Id id);
   [[nodiscard]] bool FirstSight(Id id) { return std::exchange(stamps_[id], stamp_) != stamp_; }
