@@ -3,8 +3,9 @@
 //   BM_RenderFrame/N/1   N lit meshes (boxes, spheres and capsules under the sun with shadows and fog)
 //                        seen by a camera, and a full HUD (panels, labels, buttons, a filled bar)
 //   BM_RenderFrame/N/0   the same without the HUD
-//   BM_RenderFrame/N/1/1 with the HUD, and one mesh moving every frame, so the sun's shadow map is
-//                        drawn again each frame (in a still scene it is kept)
+//   BM_RenderFrame/N/1/M with the HUD, and M meshes moving every frame, so the sun's shadow map is
+//                        drawn again each frame where they are (in a still scene it is kept)
+//   BM_RenderFrame/N/1/M/L   and L point lights over the field (lamps on a grid, range 8)
 // Counters: fps (frames per second of wall time), cpu_ms (processor time of all threads per frame)
 // and the draw calls of one frame.
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -38,7 +40,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-Transform* BuildScene(int meshes) {
+std::vector<Transform*> BuildScene(int meshes, int movers) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   cam->transform()->SetPosition({0, 25, -60});
@@ -52,7 +54,10 @@ Transform* BuildScene(int meshes) {
   ground->transform()->SetLocalScale({20, 1, 20});
   const PrimitiveType types[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(meshes))));
-  Transform* mover = ground->transform();
+  std::vector<Transform*> moving;
+  // Movers come from the front rows, spread across them, well inside the shadowed area.
+  int stride = movers > 0 ? std::max(1, std::min(meshes, side * 4) / movers) : 1;
+  if (stride % 3 == 0) ++stride;  // all three shapes among them
   for (int i = 0; i < meshes; ++i) {
     const glm::vec4 color(0.3f + 0.7f * static_cast<float>(i % 7) / 7.0f, 0.5f,
                           0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
@@ -60,9 +65,23 @@ Transform* BuildScene(int meshes) {
     const float x = (static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 2.2f;
     const float z = static_cast<float>(i / side) * 2.2f - 20.0f;
     go->transform()->SetPosition({x, 1.0f, z});
-    if (i == side / 2) mover = go->transform();  // in the front row, well inside the shadowed area
+    if (static_cast<int>(moving.size()) < movers && (i + side / 2) % stride == 0) moving.push_back(go->transform());
   }
-  return mover;
+  return moving;
+}
+
+void BuildLamps(int lamps) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(lamps))));
+  for (int i = 0; i < lamps; ++i) {
+    GameObject* go = GameObject::Create("Lamp");
+    go->transform()->SetPosition({(static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 10.0f, 4.0f,
+                                  static_cast<float>(i / side) * 10.0f - 20.0f});
+    auto* light = go->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 8.0f;
+    light->color = {1.0f, 0.8f, 0.5f, 1.0f};
+    light->intensity = 1.5f;
+  }
 }
 
 void BuildHud() {
@@ -100,13 +119,20 @@ void BM_RenderFrame(benchmark::State& state) {
       state.SkipWithError("no window");
       return;
     }
-    Transform* mover = BuildScene(static_cast<int>(state.range(0)));
+    const std::vector<Transform*> moving =
+        BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
     if (state.range(1) != 0) BuildHud();
-    const bool moving = state.range(2) != 0;
+    BuildLamps(static_cast<int>(state.range(3)));
     engine.Step(1.0f / 60.0f);
+    float t = 0.0f;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
-      if (moving) mover->SetPosition(mover->position() + glm::vec3(0.0f, 0.0f, 0.001f));
+      // Each mover goes round a small circle of its own, a step of a few shadow texels a frame.
+      t += 1.0f / 60.0f;
+      for (std::size_t k = 0; k < moving.size(); ++k) {
+        const float a = t * 3.0f + static_cast<float>(k);
+        moving[k]->SetPosition(moving[k]->position() + 0.05f * glm::vec3(std::cos(a), 0.0f, std::sin(a)));
+      }
       engine.Step(1.0f / 60.0f);
     }
     const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
@@ -118,16 +144,21 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
     state.counters["drawn"] = stats.meshesDrawn;
     state.counters["tris"] = stats.triangles;
+    state.counters["lights"] = stats.localLights;
+    state.counters["lit"] = stats.locallyLit;
   }
   Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_RenderFrame)
-    ->Args({0, 0, 0})
-    ->Args({200, 1, 0})
-    ->Args({2000, 1, 0})
-    ->Args({2000, 0, 0})
-    ->Args({200, 1, 1})
-    ->Args({2000, 1, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({200, 1, 0, 0})
+    ->Args({2000, 1, 0, 0})
+    ->Args({2000, 0, 0, 0})
+    ->Args({200, 1, 1, 0})
+    ->Args({2000, 1, 1, 0})
+    ->Args({2000, 1, 30, 0})
+    ->Args({2000, 1, 0, 100})
+    ->Args({2000, 1, 30, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

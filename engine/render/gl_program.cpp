@@ -26,15 +26,21 @@ std::string InfoLog(GLuint object, bool program) {
   return log;
 }
 
-GLuint Compile(const std::string& name, const std::string& ext, GLenum stage) {
+GLuint Compile(const std::string& name, const std::string& ext, GLenum stage, const std::string& defines) {
   const std::string path = Resources::Root() + "/Shaders/" + name + ext;
   const std::optional<std::string> source = Files::ReadAllText(path);
   if (!source) {
     Log::Error("Shader " + name + ext + " could not be read: " + path);
     return 0;
   }
+  std::string code = *source;
+  if (!defines.empty()) {
+    // After the #version line, which must come first.
+    const std::size_t eol = code.find('\n');
+    code.insert(eol == std::string::npos ? code.size() : eol + 1, defines);
+  }
   const GLuint shader = glCreateShader(stage);
-  const char* text = source->c_str();
+  const char* text = code.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -49,9 +55,9 @@ GLuint Compile(const std::string& name, const std::string& ext, GLenum stage) {
 
 }  // namespace
 
-std::unique_ptr<Program> Program::Load(const std::string& name) {
-  const GLuint vs = Compile(name, ".vert", GL_VERTEX_SHADER);
-  const GLuint fs = vs != 0 ? Compile(name, ".frag", GL_FRAGMENT_SHADER) : 0;
+std::unique_ptr<Program> Program::Load(const std::string& name, const std::string& defines) {
+  const GLuint vs = Compile(name, ".vert", GL_VERTEX_SHADER, defines);
+  const GLuint fs = vs != 0 ? Compile(name, ".frag", GL_FRAGMENT_SHADER, defines) : 0;
   if (fs == 0) {
     if (vs != 0) glDeleteShader(vs);
     return nullptr;
@@ -86,6 +92,9 @@ void Program::Set(const char* name, int v) { glUniform1i(Location(name), v); }
 void Program::Set(const char* name, float v) { glUniform1f(Location(name), v); }
 void Program::Set(const char* name, const glm::vec2& v) { glUniform2fv(Location(name), 1, glm::value_ptr(v)); }
 void Program::Set(const char* name, const glm::vec3& v) { glUniform3fv(Location(name), 1, glm::value_ptr(v)); }
+void Program::Set(const char* name, const glm::vec4* v, int count) {
+  glUniform4fv(Location(name), count, glm::value_ptr(*v));
+}
 void Program::Set(const char* name, const glm::mat4& v) {
   glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(v));
 }

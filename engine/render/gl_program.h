@@ -13,9 +13,10 @@ namespace engine::gl {
 
 class Program {
  public:
-  // Compiles resources/Shaders/<name>.vert and <name>.frag; on failure logs one error line with the
-  // compiler's info log and returns null.
-  static std::unique_ptr<Program> Load(const std::string& name);
+  // Compiles resources/Shaders/<name>.vert and <name>.frag, with `defines` (lines such as
+  // "#define X\n") after their #version line; on failure logs one error line with the compiler's
+  // info log and returns null.
+  static std::unique_ptr<Program> Load(const std::string& name, const std::string& defines = "");
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -26,6 +27,7 @@ class Program {
   void Set(const char* name, const glm::vec2& v);
   void Set(const char* name, const glm::vec3& v);
   void Set(const char* name, const glm::mat4& v);
+  void Set(const char* name, const glm::vec4* v, int count);  // an array, from its first element
 
  private:
   explicit Program(GLuint id) : id_(id) {}

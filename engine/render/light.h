@@ -1,7 +1,10 @@
 #pragma once
-// The lighting of a scene: directional lights (the sun shines along its transform's +Z) and the
-// scene-wide settings — ambient light and distance fog. The first enabled directional light with
-// shadows on casts the shadow map.
+// The lighting of a scene: the sun (the first enabled directional light, shining along its
+// transform's +Z; with shadows on it casts the shadow map), point and spot lights (no shadows; their
+// light fades to nothing at `range`, a spot's also towards the edge of its cone along +Z), and the
+// scene-wide settings — ambient light and distance fog. Of the point and spot lights, the 16 that
+// reach nearest the camera are used in a frame and each mesh is lit by at most 4 of those (the
+// ones nearest the camera among those that reach it), so many lamps stay cheap.
 
 #include <cstdint>
 
@@ -16,10 +19,12 @@ const char* ToString(LightType type);
 
 class Light : public Component {
  public:
-  LightType type = LightType::Directional;  // only directional lights shine for now
+  LightType type = LightType::Directional;
   glm::vec4 color{1.0f, 0.96f, 0.89f, 1.0f};
   float intensity = 1.0f;
-  bool shadows = true;
+  float range = 10.0f;          // point and spot: world units to where the light ends
+  float spotAngle = 30.0f;      // spot: the full angle of the cone, degrees
+  bool shadows = true;          // the sun only
   float shadowStrength = 0.8f;  // 0 no darkening, 1 full
 
   void OnEnable() override;

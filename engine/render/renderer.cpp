@@ -39,6 +39,13 @@ struct Frustum {
     }
     return true;
   }
+  // Whether a sphere may touch the frustum (the planes are not normalised: scaled per plane).
+  [[nodiscard]] bool Intersects(const glm::vec3& centre, float radius) const {
+    for (const glm::vec4& p : planes) {
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return false;
+    }
+    return true;
+  }
 };
 
 bool Finite(const glm::mat4& m) {
@@ -57,6 +64,7 @@ struct Renderer::Instance {
   glm::vec4 normal0, normal1, normal2;  // rows of the normal matrix (w unused)
   glm::vec4 color;
   glm::vec4 emission;  // a: receives shadows
+  glm::vec4 lights;    // up to four of the frame's local lights, by index, -1 for none
 };
 
 struct Renderer::Batch {
@@ -74,7 +82,8 @@ std::unique_ptr<Renderer> Renderer::Create() {
 
 bool Renderer::Init() {
   lit_ = gl::Program::Load("lit");
-  shadow_ = lit_ ? gl::Program::Load("shadow") : nullptr;
+  litLocal_ = lit_ ? gl::Program::Load("lit", "#define LOCAL_LIGHTS\n") : nullptr;
+  shadow_ = litLocal_ ? gl::Program::Load("shadow") : nullptr;
   line_ = shadow_ ? gl::Program::Load("line") : nullptr;
   if (!line_) return false;
   ui_ = UiPass::Create(*this);
@@ -108,24 +117,7 @@ bool Renderer::Init() {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
+  if (!CreateShadowTarget(stillShadow_) || !CreateShadowTarget(movingShadow_)) {
     Log::Error("The shadow map framebuffer could not be created");
     return false;
   }
@@ -156,8 +148,10 @@ Renderer::~Renderer() {
     const_cast<Texture*>(texture)->glId.reset();
   }
   glDeleteTextures(1, &white_);
-  glDeleteTextures(1, &shadowMap_);
-  glDeleteFramebuffers(1, &shadowFbo_);
+  for (ShadowTarget* t : {&stillShadow_, &movingShadow_}) {
+    glDeleteTextures(1, &t->map);
+    glDeleteFramebuffers(1, &t->fbo);
+  }
   glDeleteFramebuffers(1, &frameFbo_);
   glDeleteRenderbuffers(1, &frameColor_);
   glDeleteRenderbuffers(1, &frameDepth_);
@@ -167,6 +161,27 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::Current() { return g_current; }
+
+bool Renderer::CreateShadowTarget(ShadowTarget& target) const {
+  glGenTextures(1, &target.map);
+  glBindTexture(GL_TEXTURE_2D, target.map);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &target.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.map, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return complete;
+}
 
 void Renderer::ReleaseTexture(const Texture* texture) {
   if (g_current == nullptr) return;
@@ -178,7 +193,7 @@ void Renderer::ReleaseTexture(const Texture* texture) {
 
 void Renderer::ReleaseMesh(const Mesh* mesh) {
   if (g_current == nullptr) return;
-  g_current->shadowCached_ = false;  // a new mesh may come at the same address
+  g_current->stillMapValid_ = false;  // a new mesh may come at the same address
   auto it = g_current->meshes_.find(mesh);
   if (it == g_current->meshes_.end()) return;
   glDeleteVertexArrays(1, &it->second.vao);
@@ -243,7 +258,7 @@ Renderer::GpuMesh* Renderer::MeshFor(const Mesh& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  for (GLuint a = 3; a <= 11; ++a) {
+  for (GLuint a = 3; a <= 12; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -266,6 +281,7 @@ void Renderer::BindInstances(std::size_t firstInstance) {
   glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
   glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, lights)));
 }
 
 namespace {
@@ -275,7 +291,9 @@ struct Drawable {
   const Material* material;
   const MeshRenderer* renderer;
   glm::mat4 model;
-  float distance;  // from the eye, so each batch goes front to back and hidden pixels are skipped
+  Bounds bounds;
+  float distance;           // from the eye, so each batch goes front to back and hidden pixels are skipped
+  glm::vec4 lights{-1.0f};  // the point and spot lights that reach it (see LightsFor)
 };
 
 // Which detail of a mesh to draw: the coarse one when the mesh covers few pixels (or always, for
@@ -312,7 +330,7 @@ std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const De
         mesh = mesh->lowDetail.get();
       }
     }
-    out.push_back({mesh, r->material.get(), r, model, distance});
+    out.push_back({mesh, r->material.get(), r, model, bounds, distance, glm::vec4(-1.0f)});
   }
   std::sort(out.begin(), out.end(), [](const Drawable& a, const Drawable& b) {
     const Texture* ta = a.material->mainTexture.get();
@@ -331,6 +349,61 @@ const Light* Sun() {
     if (l->IsAlive() && l->type == LightType::Directional) return l;
   }
   return nullptr;
+}
+
+// Point and spot lights: each camera's pass knows the ones nearest the eye that may light what it
+// sees, and each object is lit by the first few of those that reach it, so a street of a hundred
+// lamps costs the pixels of an object no more than four.
+constexpr int kFrameLights = 16;  // the size of the light arrays in lit.frag
+constexpr int kObjectLights = 4;  // the components of an instance's light list
+
+struct LocalLight {
+  glm::vec4 position;  // w: range
+  glm::vec4 color;     // colour × intensity; w: cosine of the inner cone (spot)
+  glm::vec4 spot;      // where a spot shines; w: cosine of the outer cone
+  float distance;      // from the eye to the nearest point it reaches
+};
+
+std::vector<LocalLight> VisibleLights(const Frustum& frustum, const glm::vec3& eye) {
+  std::vector<LocalLight> out;
+  RenderScene* scene = Engine::Current().FindService<RenderScene>();
+  if (scene == nullptr) return out;
+  for (const Light* l : scene->lights) {
+    if (!l->IsAlive() || l->type == LightType::Directional) continue;
+    const float range = l->range;
+    const float intensity = l->intensity;
+    const glm::vec3 p = l->transform()->position();
+    if (!(range > 0.0f) || !std::isfinite(range) || !(intensity > 0.0f) || !std::isfinite(intensity)) continue;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !frustum.Intersects(p, range)) continue;
+    LocalLight light{glm::vec4(p, range), glm::vec4(glm::vec3(l->color) * intensity, -1.5f),
+                     glm::vec4(0.0f, 0.0f, 0.0f, -2.0f), std::max(glm::length(p - eye) - range, 0.0f)};
+    if (l->type == LightType::Spot) {
+      const float angle = std::isfinite(l->spotAngle) ? std::clamp(l->spotAngle, 1.0f, 179.0f) : 30.0f;
+      const float half = glm::radians(angle * 0.5f);
+      glm::vec3 along = glm::normalize(l->transform()->forward());
+      if (!std::isfinite(along.x)) along = glm::vec3(0, 0, 1);
+      light.spot = glm::vec4(along, std::cos(half));
+      light.color.w = std::cos(half * 0.8f);  // the edge of the cone fades over its outer fifth
+    }
+    out.push_back(light);
+  }
+  std::sort(out.begin(), out.end(), [](const LocalLight& a, const LocalLight& b) { return a.distance < b.distance; });
+  if (out.size() > kFrameLights) out.resize(kFrameLights);
+  return out;
+}
+
+// The first lights of `lights` (nearest the eye) whose reach touches `bounds`, by index; -1 fills.
+glm::vec4 LightsFor(const Bounds& bounds, const std::vector<LocalLight>& lights) {
+  glm::vec4 picked(-1.0f);
+  int n = 0;
+  for (std::size_t i = 0; i < lights.size() && n < kObjectLights; ++i) {
+    const glm::vec3 p(lights[i].position);
+    const glm::vec3 nearest = glm::clamp(p, bounds.min, bounds.max);
+    const float range = lights[i].position.w;
+    if (glm::dot(p - nearest, p - nearest) >= range * range) continue;
+    picked[n++] = static_cast<float>(i);
+  }
+  return picked;
 }
 
 }  // namespace
@@ -407,66 +480,182 @@ void Renderer::Present(int width, int height) const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawShadowMap(const Camera* camera) {
-  const float distance =
-      std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
-  const float radius = distance * 0.5f;
-  const glm::vec3 along = -toSun_;
-  const glm::vec3 centre = camera->transform()->position() + camera->transform()->forward() * radius;
-  const glm::vec3 up = std::abs(along.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), along, up);
-  glm::vec3 c(view * glm::vec4(centre, 1.0f));
-  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return;
-  // Snapping the centre to whole shadow texels keeps shadow edges still while the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
-  const float reach = 200.0f;  // casters this far towards the sun still shade the area
-  const glm::mat4 proj =
-      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - reach, c.z + radius);
-  lightViewProjection_ = proj * view;
+namespace {
 
-  int culled = 0;
-  const std::vector<Drawable> drawables = Collect(Frustum(lightViewProjection_), true, DetailChoice{true}, culled);
-  // A still scene under a still sun casts the same shadows: the map is kept, which spares the
-  // single-threaded vertex stage the casters and the rasteriser a pass.
-  shadowScratch_.clear();
-  for (const Drawable& d : drawables) shadowScratch_.push_back({d.mesh, d.mesh->revision(), d.model});
-  if (shadowCached_ && lightViewProjection_ == shadowCacheKey_ && shadowScratch_ == shadowCasters_) {
-    shadowDrawn_ = true;
-    return;
+// Frames a caster must stay still before it joins the kept map: a car waiting at a light now and
+// then does not make the whole map be drawn again twice.
+constexpr int kSettleFrames = 120;
+// The kept map follows the camera in steps of this share of its radius (and reaches that much
+// further), so walking redraws it now and then rather than each time the view moves by a texel.
+constexpr float kFollowStep = 0.25f;
+
+}  // namespace
+
+Renderer::TexelRect Renderer::Footprint(const Bounds& bounds) const {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                           (i & 4) ? bounds.max.z : bounds.min.z);
+    const glm::vec4 p = lightViewProjection_ * glm::vec4(corner, 1.0f);
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
   }
-  std::swap(shadowCasters_, shadowScratch_);
-  shadowCacheKey_ = lightViewProjection_;
-  shadowCached_ = true;
+  const auto size = static_cast<float>(shadowSize_);
+  // A texel of margin: the lit pass's filtered compare reads the neighbours too.
+  const auto texel = [size](float ndc, float round) {
+    return static_cast<int>(std::clamp(round + (ndc * 0.5f + 0.5f) * size, 0.0f, size));
+  };
+  return {texel(lo.x, -1.0f), texel(lo.y, -1.0f), texel(hi.x, 2.0f), texel(hi.y, 2.0f)};
+}
+
+void Renderer::DrawCasters(const std::vector<std::pair<const Mesh*, glm::mat4>>& casters) {
   instances_.clear();
-  for (const Drawable& d : drawables) instances_.push_back({d.model, {}, {}, {}, {}, {}});
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDisable(GL_BLEND);
-  // Both faces go in, so thin and open shapes still cast.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  for (const auto& [mesh, model] : casters) instances_.push_back({model, {}, {}, {}, {}, {}, {}});
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
-  shadow_->Use();
-  shadow_->Set("uLightViewProjection", lightViewProjection_);
-  for (std::size_t i = 0; i < drawables.size();) {
+  for (std::size_t i = 0; i < casters.size();) {
     std::size_t j = i;
-    while (j < drawables.size() && drawables[j].mesh == drawables[i].mesh) ++j;
-    if (GpuMesh* gpu = MeshFor(*drawables[i].mesh)) {
+    while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+    if (GpuMesh* gpu = MeshFor(*casters[i].first)) {
       glBindVertexArray(gpu->vao);
       BindInstances(i);
       glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
       ++stats_.drawCalls;
     }
     i = j;
+  }
+}
+
+void Renderer::DrawShadowMap(const Camera* camera) {
+  const float distance =
+      std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
+  const float step = distance * 0.5f * kFollowStep;
+  const float radius = distance * 0.5f + step;
+  const glm::vec3 along = -toSun_;
+  const glm::vec3 centre = camera->transform()->position() + camera->transform()->forward() * (distance * 0.5f);
+  const glm::vec3 up = std::abs(along.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), along, up);
+  glm::vec3 c(view * glm::vec4(centre, 1.0f));
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) return;
+  c = glm::floor(c / step + 0.5f) * step;
+  const float reach = 200.0f;  // casters this far towards the sun still shade the area
+  const glm::mat4 proj =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - reach, c.z + radius);
+  lightViewProjection_ = proj * view;
+  const Frustum frustum(lightViewProjection_);
+
+  // Which casters moved since the last frame, and whether the kept map still shows the still ones.
+  ++shadowFrame_;
+  bool stillDirty = !stillMapValid_ || lightViewProjection_ != stillMapKey_;
+  std::vector<std::pair<const Mesh*, glm::mat4>> moving;
+  std::vector<std::pair<const Mesh*, glm::mat4>> still;
+  std::vector<CasterTrack*> stillTracks;
+  std::vector<TexelRect> rects;
+  RenderScene* scene = Engine::Current().FindService<RenderScene>();
+  for (const MeshRenderer* r : scene != nullptr ? scene->renderers : std::vector<MeshRenderer*>{}) {
+    if (!r->IsAlive() || !r->castShadows || !r->material) continue;
+    const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->mesh) continue;
+    const glm::mat4 model = r->transform()->localToWorldMatrix();
+    if (!Finite(model)) continue;
+    const Mesh* mesh = filter->mesh->lowDetail ? filter->mesh->lowDetail.get() : filter->mesh.get();
+    auto [it, added] = casterTracks_.try_emplace(r);
+    CasterTrack& track = it->second;
+    if (added) {
+      // What is there when first seen counts as still: a scene's buildings go straight into the
+      // kept map, and what starts moving leaves it once.
+      track = {mesh, mesh->revision(), model, kSettleFrames, 0, false};
+    } else if (track.mesh != mesh || track.revision != mesh->revision() || track.model != model) {
+      track.mesh = mesh;
+      track.revision = mesh->revision();
+      track.model = model;
+      track.stillFrames = 0;
+    } else if (track.stillFrames < kSettleFrames) {
+      ++track.stillFrames;
+    }
+    track.seen = shadowFrame_;
+    const bool isStill = track.stillFrames >= kSettleFrames;
+    const Bounds bounds = WorldBounds(mesh->bounds(), model);
+    const bool inside = frustum.Intersects(bounds);
+    if (track.inStillMap && !isStill) stillDirty = true;            // started moving: out of the kept map
+    if (!track.inStillMap && isStill && inside) stillDirty = true;  // came to rest, or new, in view
+    if (!inside) {
+      track.inStillMap = false;
+      continue;
+    }
+    if (isStill) {
+      still.emplace_back(mesh, model);
+      stillTracks.push_back(&track);
+    } else {
+      moving.emplace_back(mesh, model);
+      rects.push_back(Footprint(bounds));
+    }
+  }
+  std::erase_if(casterTracks_, [this, &stillDirty](const auto& entry) {
+    if (entry.second.seen == shadowFrame_) return false;
+    if (entry.second.inStillMap) stillDirty = true;  // gone, disabled or no longer casting
+    return true;
+  });
+
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Both faces go in, so thin and open shapes still cast.
+  glDisable(GL_CULL_FACE);
+  glPolygonOffset(1.5f, 2.0f);
+  shadow_->Use();
+  shadow_->Set("uLightViewProjection", lightViewProjection_);
+  const auto byMesh = [](const auto& a, const auto& b) { return std::less<const Mesh*>()(a.first, b.first); };
+  if (stillDirty) {
+    for (auto& [renderer, track] : casterTracks_) track.inStillMap = false;
+    for (CasterTrack* t : stillTracks) t->inStillMap = true;
+    std::stable_sort(still.begin(), still.end(), byMesh);
+    glBindFramebuffer(GL_FRAMEBUFFER, stillShadow_.fbo);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    DrawCasters(still);
+    stillMapValid_ = true;
+    stillMapKey_ = lightViewProjection_;
+    movingMapValid_ = false;
+  }
+  sampledShadow_ = stillShadow_.map;
+  if (!moving.empty()) {
+    // The moving map is the kept one where the moving casters were last frame (or everywhere,
+    // after a change of the kept one), with this frame's moving casters drawn over it.
+    std::vector<TexelRect> restore =
+        movingMapValid_ ? movingRects_ : std::vector<TexelRect>{{0, 0, shadowSize_, shadowSize_}};
+    // Overlapping rectangles are copied as one: many small copies cost more than a few big ones.
+    for (std::size_t i = 0; i < restore.size(); ++i) {
+      for (std::size_t j = i + 1; j < restore.size();) {
+        TexelRect& a = restore[i];
+        const TexelRect& b = restore[j];
+        if (a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1) {
+          a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+          restore.erase(restore.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i + 1;
+        } else {
+          ++j;
+        }
+      }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingShadow_.fbo);
+    for (const TexelRect& r : restore) {
+      if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, movingShadow_.fbo);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    std::stable_sort(moving.begin(), moving.end(), byMesh);
+    DrawCasters(moving);
+    movingRects_ = std::move(rects);
+    movingMapValid_ = true;
+    sampledShadow_ = movingShadow_.map;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -489,8 +678,21 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   DetailChoice detail;
   detail.eye = camera.transform()->position();
   detail.pixelsPerUnitAtOne = 0.5f * static_cast<float>(height_) * camera.projectionMatrix(aspect)[1][1];
-  const std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, detail, stats_.meshesCulled);
+  std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, detail, stats_.meshesCulled);
   stats_.meshesDrawn += static_cast<int>(drawables.size());
+  const glm::vec3 eye = camera.transform()->position();
+  const std::vector<LocalLight> lights = VisibleLights(Frustum(viewProjection), eye);
+  stats_.localLights = std::max(stats_.localLights, static_cast<int>(lights.size()));
+  // What no point or spot light reaches is drawn first, with the shader that has no loop over them
+  // (on a software rasteriser even an unused loop costs every pixel).
+  std::size_t firstLocallyLit = drawables.size();
+  if (!lights.empty()) {
+    for (Drawable& d : drawables) d.lights = LightsFor(d.bounds, lights);
+    const auto lit =
+        std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return d.lights.x < 0.0f; });
+    firstLocallyLit = static_cast<std::size_t>(lit - drawables.begin());
+  }
+  stats_.locallyLit += static_cast<int>(drawables.size() - firstLocallyLit);
   instances_.clear();
   instances_.reserve(drawables.size());
   for (const Drawable& d : drawables) {
@@ -498,7 +700,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     const glm::mat3 rows = glm::transpose(normal);
     const glm::vec3 e = d.material->emission;
     instances_.push_back({d.model, glm::vec4(rows[0], 0.0f), glm::vec4(rows[1], 0.0f), glm::vec4(rows[2], 0.0f),
-                          d.material->color, glm::vec4(e, d.renderer->receiveShadows ? 1.0f : 0.0f)});
+                          d.material->color, glm::vec4(e, d.renderer->receiveShadows ? 1.0f : 0.0f), d.lights});
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
@@ -513,31 +715,45 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   bool blendOff = false;
 
-  const glm::vec3 eye = camera.transform()->position();
-  lit_->Use();
-  lit_->Set("uViewProjection", viewProjection);
-  lit_->Set("uLightViewProjection", lightViewProjection_);
-  lit_->Set("uToSun", toSun_);
-  lit_->Set("uSunColor", sunColor_);
-  lit_->Set("uShadowStrength", shadowStrength_);
-  lit_->Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
-  lit_->Set("uCameraPos", eye);
-  lit_->Set("uFogMode", RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
-  lit_->Set("uFogColor", glm::vec3(RenderSettings::fogColor));
-  lit_->Set("uFogParams",
-            glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity));
-  lit_->Set("uTexture", 0);
-  lit_->Set("uShadowMap", 1);
+  const auto use = [&](gl::Program& program) {
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uLightViewProjection", lightViewProjection_);
+    program.Set("uToSun", toSun_);
+    program.Set("uSunColor", sunColor_);
+    program.Set("uShadowStrength", shadowStrength_);
+    program.Set("uAmbient", glm::vec3(RenderSettings::ambientLight));
+    program.Set("uCameraPos", eye);
+    program.Set("uFogMode", RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
+    program.Set("uFogColor", glm::vec3(RenderSettings::fogColor));
+    program.Set("uFogParams", glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                                        RenderSettings::fogDensity));
+    program.Set("uTexture", 0);
+    program.Set("uShadowMap", 1);
+  };
+  use(*lit_);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, sampledShadow_);
   glActiveTexture(GL_TEXTURE0);
 
   for (std::size_t i = 0; i < drawables.size();) {
+    if (i == firstLocallyLit) {
+      use(*litLocal_);
+      std::array<glm::vec4, kFrameLights> position{}, color{}, spot{};
+      for (std::size_t k = 0; k < lights.size(); ++k) {
+        position[k] = lights[k].position;
+        color[k] = lights[k].color;
+        spot[k] = lights[k].spot;
+      }
+      litLocal_->Set("uLightPosition", position.data(), kFrameLights);
+      litLocal_->Set("uLightColor", color.data(), kFrameLights);
+      litLocal_->Set("uLightSpot", spot.data(), kFrameLights);
+    }
     const Mesh* mesh = drawables[i].mesh;
     const Texture* texture = drawables[i].material->mainTexture.get();
+    const std::size_t end = i < firstLocallyLit ? firstLocallyLit : drawables.size();
     std::size_t j = i;
-    while (j < drawables.size() && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture)
-      ++j;
+    while (j < end && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) ++j;
     if (GpuMesh* gpu = MeshFor(*mesh)) {
       // Blending reads back every covered pixel: only batches that may be see-through pay for it.
       bool opaque = texture == nullptr;

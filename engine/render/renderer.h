@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,8 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class MeshRenderer;
+struct Bounds;
 class UiPass;
 namespace gl {
 class Program;
@@ -31,6 +34,8 @@ struct RenderStats {
   int triangles = 0;  // of the cameras' passes
   int drawCalls = 0;  // 3D, shadow pass included
   int uiDrawCalls = 0;
+  int localLights = 0;  // point and spot lights a camera's pass used (the most of any camera)
+  int locallyLit = 0;   // meshes drawn with at least one of them
 };
 
 class Renderer {
@@ -81,12 +86,21 @@ class Renderer {
   };
   struct Instance;
   struct Batch;
-  // What the shadow map holds: drawn again only when one of these changes.
-  struct ShadowCaster {
-    const Mesh* mesh;
-    std::uint64_t revision;
-    glm::mat4 model;
-    bool operator==(const ShadowCaster&) const = default;
+  // What the shadow pass knows of a caster between frames: casters that stay still go into a kept
+  // map of still casters; the moving ones are drawn each frame over a copy of it.
+  struct CasterTrack {
+    const Mesh* mesh = nullptr;
+    std::uint64_t revision = 0;
+    glm::mat4 model{1.0f};
+    int stillFrames = 0;
+    std::uint64_t seen = 0;  // shadow frame it was last found in
+    bool inStillMap = false;
+  };
+  struct TexelRect {
+    int x0, y0, x1, y1;
+  };
+  struct ShadowTarget {
+    unsigned fbo = 0, map = 0;
   };
 
   Renderer() = default;
@@ -94,20 +108,25 @@ class Renderer {
   GpuMesh* MeshFor(const Mesh& mesh);
   void BindInstances(std::size_t firstInstance);
   void EnsureTarget(int width, int height);
+  bool CreateShadowTarget(ShadowTarget& target) const;
   void DrawShadowMap(const Camera* camera);
+  void DrawCasters(const std::vector<std::pair<const Mesh*, glm::mat4>>& casters);
+  [[nodiscard]] TexelRect Footprint(const Bounds& bounds) const;
   void DrawCamera(const Camera& camera, float aspect);
   void DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye);
   static void ReleaseTexture(const Texture* texture);
   static void ReleaseMesh(const Mesh* mesh);
 
-  std::unique_ptr<gl::Program> lit_, shadow_, line_;
+  std::unique_ptr<gl::Program> lit_, litLocal_, shadow_, line_;
   std::unique_ptr<UiPass> ui_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   unsigned white_ = 0;
   unsigned instanceVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
-  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  ShadowTarget stillShadow_;   // the still casters, kept while they and the sun stay
+  ShadowTarget movingShadow_;  // the still map's copy with the moving casters over it
+  unsigned sampledShadow_ = 0;
   unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   int targetWidth_ = 0, targetHeight_ = 0;
   bool drawnToWindow_ = false;
@@ -116,10 +135,12 @@ class Renderer {
   int shadowSize_ = 1024;
   bool shadowDrawn_ = false;
   glm::mat4 lightViewProjection_{1.0f};
-  bool shadowCached_ = false;  // the map holds shadowCasters_ seen through shadowCacheKey_
-  glm::mat4 shadowCacheKey_{0.0f};
-  std::vector<ShadowCaster> shadowCasters_;
-  std::vector<ShadowCaster> shadowScratch_;
+  bool stillMapValid_ = false;   // the still map holds the still casters seen through stillMapKey_
+  bool movingMapValid_ = false;  // the moving map is the still map but for movingRects_
+  glm::mat4 stillMapKey_{0.0f};
+  std::uint64_t shadowFrame_ = 0;
+  std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks_;
+  std::vector<TexelRect> movingRects_;  // where the moving casters were drawn last
   glm::vec3 toSun_{0.0f, 1.0f, 0.0f};
   glm::vec3 sunColor_{0.0f};
   float shadowStrength_ = 0.0f;

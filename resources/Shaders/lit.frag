@@ -1,5 +1,6 @@
 #version 330 core
-// One directional sun with a shadow map, ambient light and distance fog.
+// One directional sun with a shadow map, ambient light and distance fog; built with LOCAL_LIGHTS
+// also up to four point or spot lights for the instance.
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -17,6 +18,23 @@ uniform vec3 uCameraPos;
 uniform int uFogMode;         // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;      // start, end, density
+
+#ifdef LOCAL_LIGHTS
+flat in vec4 vLightPosition[4];  // w: range
+flat in vec4 vLightColor[4];     // colour × intensity (zero for an empty slot); w: cos of a spot's inner cone
+flat in vec4 vLightSpot[4];      // where a spot shines; w: cos of its outer cone (-2 for a point)
+
+vec3 LocalLight(int k, vec3 n) {
+  vec3 d = vLightPosition[k].xyz - vWorldPos;
+  float range = vLightPosition[k].w;
+  float d2 = dot(d, d);
+  // Smooth to nothing at the range, roughly inverse-square well inside it.
+  float fade = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
+  vec3 l = d * inversesqrt(max(d2, 1e-8));
+  float cone = smoothstep(vLightSpot[k].w, vLightColor[k].w, dot(-l, vLightSpot[k].xyz));
+  return vLightColor[k].rgb * (max(dot(n, l), 0.0) * fade * fade * cone);
+}
+#endif
 
 out vec4 fragColor;
 
@@ -36,6 +54,9 @@ void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
   vec3 light = uAmbient + uSunColor * diffuse * Shadow(n);
+#ifdef LOCAL_LIGHTS
+  light += LocalLight(0, n) + LocalLight(1, n) + LocalLight(2, n) + LocalLight(3, n);
+#endif
   vec3 color = albedo.rgb * light + vEmission.rgb;
   if (uFogMode != 0) {
     float d = distance(vWorldPos, uCameraPos);

@@ -1,5 +1,6 @@
 #version 330 core
 // Lit meshes, drawn instanced: one model matrix, normal matrix, colour and emission per instance.
+// Built twice: with LOCAL_LIGHTS for the instances that some point or spot light reaches.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -9,6 +10,7 @@ layout(location = 8) in vec3 aNormalRow1;
 layout(location = 9) in vec3 aNormalRow2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmission;  // rgb emission, a: 1 when the object receives shadows
+layout(location = 12) in vec4 aLights;    // indices into the frame's point and spot lights, -1 none
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -20,6 +22,17 @@ flat out vec4 vColor;    // per instance: nothing to interpolate
 flat out vec4 vEmission;
 out vec4 vLightPos;
 
+#ifdef LOCAL_LIGHTS
+// The frame's point and spot lights (as many as the renderer's kFrameLights).
+uniform vec4 uLightPosition[16];  // w: range
+uniform vec4 uLightColor[16];     // colour × intensity; w: cosine of a spot's inner cone
+uniform vec4 uLightSpot[16];      // where a spot shines; w: cosine of its outer cone (-2 for a point)
+// The instance's own four, looked up here once per vertex rather than per pixel.
+flat out vec4 vLightPosition[4];
+flat out vec4 vLightColor[4];
+flat out vec4 vLightSpot[4];
+#endif
+
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
@@ -29,4 +42,13 @@ void main() {
   vEmission = aEmission;
   vLightPos = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
+#ifdef LOCAL_LIGHTS
+  for (int k = 0; k < 4; ++k) {
+    int i = int(aLights[k]);
+    int at = max(i, 0);
+    vLightPosition[k] = uLightPosition[at];
+    vLightColor[k] = i >= 0 ? uLightColor[at] : vec4(0.0);
+    vLightSpot[k] = uLightSpot[at];
+  }
+#endif
 }
