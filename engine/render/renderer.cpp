@@ -296,23 +296,22 @@ struct Drawable {
   glm::vec4 lights{-1.0f};  // the point and spot lights that reach it (see LightsFor)
 };
 
-// Which detail of a mesh to draw: the coarse one when the mesh covers few pixels (or always, for
-// the shadow map, where detail is lost anyway).
+// Which detail of a mesh to draw: the coarse one when the mesh covers few pixels (the shadow map
+// always takes it, detail is lost there anyway).
 struct DetailChoice {
-  bool alwaysLow = false;
   glm::vec3 eye{0.0f};
   float pixelsPerUnitAtOne = 0.0f;  // screen pixels covered by one unit at distance one
 };
 constexpr float kLowDetailPixels = 32.0f;  // radius on screen below which the coarse mesh is drawn
 
 // The scene's drawables inside `frustum`, sorted so that equal meshes and textures sit together.
-std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const DetailChoice& detail, int& culled) {
+std::vector<Drawable> Collect(const Frustum& frustum, const DetailChoice& detail, int& culled) {
   std::vector<Drawable> out;
   RenderScene* scene = Engine::Current().FindService<RenderScene>();
   if (scene == nullptr) return out;
   out.reserve(scene->renderers.size());
   for (const MeshRenderer* r : scene->renderers) {
-    if (!r->IsAlive() || (castersOnly && !r->castShadows)) continue;  // destroyed this frame: gone already
+    if (!r->IsAlive()) continue;  // destroyed this frame: gone already
     const auto* filter = r->gameObject()->GetComponent<MeshFilter>();
     if (filter == nullptr || !filter->mesh || !r->material) continue;
     const glm::mat4 model = r->transform()->localToWorldMatrix();
@@ -326,7 +325,7 @@ std::vector<Drawable> Collect(const Frustum& frustum, bool castersOnly, const De
     const float distance = glm::length(bounds.center() - detail.eye);
     if (mesh->lowDetail) {
       const float radius = glm::length(bounds.extents());
-      if (detail.alwaysLow || radius * detail.pixelsPerUnitAtOne < kLowDetailPixels * distance) {
+      if (radius * detail.pixelsPerUnitAtOne < kLowDetailPixels * distance) {
         mesh = mesh->lowDetail.get();
       }
     }
@@ -485,9 +484,10 @@ namespace {
 // Frames a caster must stay still before it joins the kept map: a car waiting at a light now and
 // then does not make the whole map be drawn again twice.
 constexpr int kSettleFrames = 120;
-// The kept map follows the camera in steps of this share of its radius (and reaches that much
-// further), so walking redraws it now and then rather than each time the view moves by a texel.
-constexpr float kFollowStep = 0.25f;
+// The kept map follows the camera in steps of this share of its width (whole texels, so shadow
+// edges do not crawl) and reaches half a step further each way, so walking redraws it now and then
+// rather than each time the view moves by a texel.
+constexpr int kFollowSteps = 10;
 
 }  // namespace
 
@@ -530,8 +530,9 @@ void Renderer::DrawCasters(const std::vector<std::pair<const Mesh*, glm::mat4>>&
 void Renderer::DrawShadowMap(const Camera* camera) {
   const float distance =
       std::isfinite(RenderSettings::shadowDistance) ? std::clamp(RenderSettings::shadowDistance, 1.0f, 1000.0f) : 60.0f;
-  const float step = distance * 0.5f * kFollowStep;
-  const float radius = distance * 0.5f + step;
+  const int stepTexels = shadowSize_ / kFollowSteps;
+  const float radius = distance * 0.5f / (1.0f - static_cast<float>(stepTexels) / static_cast<float>(shadowSize_));
+  const float step = static_cast<float>(stepTexels) * 2.0f * radius / static_cast<float>(shadowSize_);
   const glm::vec3 along = -toSun_;
   const glm::vec3 centre = camera->transform()->position() + camera->transform()->forward() * (distance * 0.5f);
   const glm::vec3 up = std::abs(along.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -547,7 +548,8 @@ void Renderer::DrawShadowMap(const Camera* camera) {
 
   // Which casters moved since the last frame, and whether the kept map still shows the still ones.
   ++shadowFrame_;
-  bool stillDirty = !stillMapValid_ || lightViewProjection_ != stillMapKey_;
+  const bool redrawAnyway = !stillMapValid_ || lightViewProjection_ != stillMapKey_;
+  bool stillDirty = redrawAnyway;
   std::vector<std::pair<const Mesh*, glm::mat4>> moving;
   std::vector<std::pair<const Mesh*, glm::mat4>> still;
   std::vector<CasterTrack*> stillTracks;
@@ -563,9 +565,9 @@ void Renderer::DrawShadowMap(const Camera* camera) {
     auto [it, added] = casterTracks_.try_emplace(r);
     CasterTrack& track = it->second;
     if (added) {
-      // What is there when first seen counts as still: a scene's buildings go straight into the
-      // kept map, and what starts moving leaves it once.
-      track = {mesh, mesh->revision(), model, kSettleFrames, 0, false};
+      // What is there when the kept map is drawn anyway (a scene's first frame) goes straight into
+      // it; what comes later (a shot, a car driving in) counts as moving until it has settled.
+      track = {mesh, mesh->revision(), model, redrawAnyway ? kSettleFrames : 0, 0, false};
     } else if (track.mesh != mesh || track.revision != mesh->revision() || track.model != model) {
       track.mesh = mesh;
       track.revision = mesh->revision();
@@ -628,13 +630,18 @@ void Renderer::DrawShadowMap(const Camera* camera) {
     // after a change of the kept one), with this frame's moving casters drawn over it.
     std::vector<TexelRect> restore =
         movingMapValid_ ? movingRects_ : std::vector<TexelRect>{{0, 0, shadowSize_, shadowSize_}};
-    // Overlapping rectangles are copied as one: many small copies cost more than a few big ones.
+    // Rectangles whose union copies no more than the two do apart are copied as one: a moving
+    // car's footprint overlaps the last frame's almost wholly.
+    const auto area = [](const TexelRect& r) {
+      return static_cast<long>(std::max(r.x1 - r.x0, 0)) * static_cast<long>(std::max(r.y1 - r.y0, 0));
+    };
     for (std::size_t i = 0; i < restore.size(); ++i) {
       for (std::size_t j = i + 1; j < restore.size();) {
-        TexelRect& a = restore[i];
+        const TexelRect& a = restore[i];
         const TexelRect& b = restore[j];
-        if (a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1) {
-          a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        const TexelRect u{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        if (area(u) <= area(a) + area(b)) {
+          restore[i] = u;
           restore.erase(restore.begin() + static_cast<std::ptrdiff_t>(j));
           j = i + 1;
         } else {
@@ -678,7 +685,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   DetailChoice detail;
   detail.eye = camera.transform()->position();
   detail.pixelsPerUnitAtOne = 0.5f * static_cast<float>(height_) * camera.projectionMatrix(aspect)[1][1];
-  std::vector<Drawable> drawables = Collect(Frustum(viewProjection), false, detail, stats_.meshesCulled);
+  std::vector<Drawable> drawables = Collect(Frustum(viewProjection), detail, stats_.meshesCulled);
   stats_.meshesDrawn += static_cast<int>(drawables.size());
   const glm::vec3 eye = camera.transform()->position();
   const std::vector<LocalLight> lights = VisibleLights(Frustum(viewProjection), eye);

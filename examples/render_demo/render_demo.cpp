@@ -148,6 +148,32 @@ GameObject* Build() {
   Place(PrimitiveType::Cylinder, {-4, 1.5f, 6}, {1.2f, 1.5f, 1.2f}, {0.7f, 0.7f, 0.75f, 1})
       ->AddComponent<CapsuleCollider>();
 
+  // A lane of street lamps ahead (point lights), and a spot light on the cylinder.
+  for (int i = 0; i < 6; ++i) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const glm::vec3 at(side * 5.0f, 0.0f, 14.0f + static_cast<float>(i) * 8.0f);
+      Place(PrimitiveType::Cylinder, at + glm::vec3(0, 1.75f, 0), {0.15f, 1.75f, 0.15f}, {0.25f, 0.25f, 0.28f, 1});
+      GameObject* bulb = Place(PrimitiveType::Sphere, at + glm::vec3(0, 3.7f, 0), glm::vec3(0.5f), {1, 1, 1, 1});
+      bulb->name = "Lamp";
+      bulb->GetComponent<MeshRenderer>()->material->emission = {1.0f, 0.85f, 0.55f};
+      bulb->GetComponent<MeshRenderer>()->castShadows = false;
+      auto* lamp = bulb->AddComponent<Light>();
+      lamp->type = LightType::Point;
+      lamp->color = {1.0f, 0.8f, 0.5f, 1.0f};
+      lamp->range = 7.0f;
+      lamp->intensity = 1.2f;
+    }
+  }
+  GameObject* spotGo = GameObject::Create("Spot");
+  spotGo->transform()->SetPosition({-4, 7, 3});
+  spotGo->transform()->LookAt(glm::vec3(-4, 0, 6));
+  auto* spot = spotGo->AddComponent<Light>();
+  spot->type = LightType::Spot;
+  spot->color = {0.4f, 0.6f, 1.0f, 1.0f};
+  spot->intensity = 2.0f;
+  spot->range = 12.0f;
+  spot->spotAngle = 40.0f;
+
   GameObject* hero = Place(PrimitiveType::Capsule, {0, 1, 0}, glm::vec3(1.0f), {0.95f, 0.55f, 0.2f, 1});
   hero->name = "Hero";
   hero->AddComponent<Walker>();

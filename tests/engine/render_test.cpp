@@ -44,6 +44,14 @@ class RenderSceneTest : public testing_support::RenderTest {
     return go;
   }
 
+  // Where a world point shows in the frame (row 0 at the top).
+  static glm::ivec2 PixelOf(const Camera& camera, glm::vec3 world) {
+    const float aspect = static_cast<float>(kWidth) / static_cast<float>(kHeight);
+    const glm::vec4 clip = camera.projectionMatrix(aspect) * camera.worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+  }
+
   [[nodiscard]] glm::u8vec4 Centre() {
     const auto frame = Frame();
     return frame->GetPixel(kWidth / 2, kHeight / 2);
@@ -162,6 +170,117 @@ TEST_F(RenderSceneTest, AnObjectInTheSunsShadowIsDarkerThanOneInTheLight) {
   EXPECT_GT(lit.r, 200);
   EXPECT_LT(shaded.r, 120);
   EXPECT_GT(frame->GetPixel(kWidth / 2, kHeight - 8).r, 200);  // the ground nearer the camera stays lit
+}
+
+TEST_F(RenderSceneTest, AMovingCastersShadowFollowsItWhileAStillOnesStays) {
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->transform()->SetPosition({0, 10, -10});
+  camGo->transform()->LookAt(glm::vec3(0.0f));
+  const Camera* camera = camGo->AddComponent<Camera>();
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform()->SetRotation(Euler({90, 0, 0}));  // straight down
+  sun->AddComponent<Light>()->shadowStrength = 1.0f;
+  CreatePrimitive(PrimitiveType::Plane, {1, 1, 1, 1})->transform()->SetLocalScale(glm::vec3(3));
+  Box({-3, 2, 0}, {2, 0.2f, 2}, {1, 1, 1, 1});  // a still slab over (-3, 0, 0)
+  GameObject* mover = Box({1, 1.5f, 0}, glm::vec3(1), {1, 1, 1, 1});
+  const auto ground = [&](const Texture& frame, float x) {
+    const glm::ivec2 p = PixelOf(*camera, {x, 0, 0});
+    return static_cast<int>(frame.GetPixel(p.x, p.y).r);
+  };
+  const auto expectShadows = [&](float moverX, float elsewhere, const char* when) {
+    const auto frame = Frame();
+    EXPECT_LT(ground(*frame, moverX), 120) << when;
+    EXPECT_GT(ground(*frame, elsewhere), 200) << when;
+    EXPECT_LT(ground(*frame, -3.0f), 120) << when;  // under the slab
+  };
+  Step();
+  expectShadows(1.0f, 4.0f, "at the start");
+  // Moving a little every frame, then resting long enough to count as still, then moving on.
+  for (int i = 1; i <= 30; ++i) {
+    mover->transform()->SetPosition({1.0f + 0.1f * static_cast<float>(i), 1.5f, 0.0f});
+    Step();
+  }
+  expectShadows(4.0f, 1.0f, "moving");
+  Step(150);
+  expectShadows(4.0f, 1.0f, "at rest");
+  mover->transform()->SetPosition({1, 1.5f, 0});
+  Step();
+  expectShadows(1.0f, 4.0f, "moved again");
+  Destroy(mover);
+  Step();
+  const auto frame = Frame();
+  EXPECT_GT(ground(*frame, 1.0f), 200);
+  EXPECT_LT(ground(*frame, -3.0f), 120);
+}
+
+TEST_F(RenderSceneTest, PointAndSpotLightsLightWhatTheyReachAndNothingElse) {
+  // No sun and no ambient light: only the light under test shows.
+  GameObject* camGo = GameObject::Create("Main Camera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  camGo->AddComponent<Camera>()->backgroundColor = glm::vec4(glm::vec3(kClear) / 255.0f, 1.0f);
+  RenderSettings::ambientLight = {0, 0, 0, 1};
+  Box({-2, 0, 0}, glm::vec3(1), {1, 1, 1, 1});
+  Box({2, 0, 0}, glm::vec3(1), {1, 1, 1, 1});
+  const glm::ivec2 near(kWidth / 2 - 21, kHeight / 2);  // the face of the box at x = -2
+  const glm::ivec2 far(kWidth / 2 + 21, kHeight / 2);   // at x = 2
+  struct Case {
+    const char* what;
+    LightType type;
+    glm::vec3 at;
+    float range;
+    bool nearLit;
+  };
+  const Case cases[] = {
+      {"a point light lights the box beside it, not the one beyond its range",
+       LightType::Point,
+       {-2, 0, -1.5f},
+       2.5f,
+       true},
+      {"a point light too far away lights neither", LightType::Point, {-2, 0, -3}, 1.5f, false},
+      // Within reach of both boxes, but its narrow cone only takes in the near one.
+      {"a spot lights what lies in its cone", LightType::Spot, {-2, 0, -3}, 8.0f, true},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Lamp");
+    go->transform()->SetPosition(c.at);
+    auto* light = go->AddComponent<Light>();
+    light->type = c.type;
+    light->range = c.range;
+    light->spotAngle = 20.0f;
+    light->color = {1, 0.5f, 0, 1};
+    const auto frame = Frame();
+    const glm::u8vec4 n = frame->GetPixel(near.x, near.y);
+    const glm::u8vec4 f = frame->GetPixel(far.x, far.y);
+    if (c.nearLit) {
+      EXPECT_GT(n.r, 60) << c.what;
+      EXPECT_GT(n.r, n.g) << c.what;  // in the light's colour
+    } else {
+      EXPECT_LT(n.r, 5) << c.what;
+    }
+    EXPECT_LT(f.r, 5) << c.what;
+    Destroy(go);
+    Step();
+  }
+
+  // A hundred lamps in view further off: the frame takes the sixteen nearest, the lamp by the near
+  // box among them, and each box only what reaches it.
+  for (int i = 0; i < 100; ++i) {
+    GameObject* go = GameObject::Create("Far lamp");
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, 30.0f + static_cast<float>(i / 10)});
+    auto* light = go->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 3.0f;
+  }
+  GameObject* go = GameObject::Create("Lamp");
+  go->transform()->SetPosition({-2, 0, -1.5f});
+  auto* lamp = go->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 2.5f;
+  const auto frame = Frame();
+  EXPECT_GT(frame->GetPixel(near.x, near.y).r, 60);
+  EXPECT_LT(frame->GetPixel(far.x, far.y).r, 5);
+  EXPECT_EQ(window_->renderer()->stats().localLights, 16);
+  EXPECT_EQ(window_->renderer()->stats().locallyLit, 1);
 }
 
 TEST_F(RenderSceneTest, LinesDrawInTheWorld) {
