@@ -1,5 +1,8 @@
 // Frames per second of the renderer offscreen (SDL_VIDEODRIVER=offscreen, Mesa's llvmpipe here) at
-// 1280 × 720, v-sync off, the frame presented as the game presents it:
+// 1280 × 720, v-sync off, the frame presented as the game presents it and then waited for: the
+// offscreen surface's swap does not make the rasteriser draw the frame (a window's does), and
+// without the wait a frame that nothing reads back is partly never drawn, which flatters the
+// figures of a still scene:
 //   BM_RenderFrame/N/1   N lit meshes (boxes, spheres and capsules under the sun with shadows and fog)
 //                        seen by a camera, and a full HUD (panels, labels, buttons, a filled bar)
 //   BM_RenderFrame/N/0   the same without the HUD
@@ -134,6 +137,7 @@ void BM_RenderFrame(benchmark::State& state) {
         moving[k]->SetPosition(moving[k]->position() + 0.05f * glm::vec3(std::cos(a), 0.0f, std::sin(a)));
       }
       engine.Step(1.0f / 60.0f);
+      Renderer::Finish();
     }
     const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
     const RenderStats& stats = WindowService::Get().renderer()->stats();

@@ -81,9 +81,15 @@ std::unique_ptr<Renderer> Renderer::Create() {
 }
 
 bool Renderer::Init() {
-  lit_ = gl::Program::Load("lit");
-  litLocal_ = lit_ ? gl::Program::Load("lit", "#define LOCAL_LIGHTS\n") : nullptr;
-  shadow_ = litLocal_ ? gl::Program::Load("shadow") : nullptr;
+  // Every variant is built up front: one that failed would otherwise show only in a scene that
+  // needs it. Bit 0: textured; bit 1: point and spot lights.
+  for (std::size_t v = 0; v < lit_.size(); ++v) {
+    const std::string defines =
+        std::string((v & 1) != 0 ? "#define TEXTURED\n" : "") + ((v & 2) != 0 ? "#define LOCAL_LIGHTS\n" : "");
+    lit_[v] = gl::Program::Load("lit", defines);
+    if (!lit_[v]) return false;
+  }
+  shadow_ = gl::Program::Load("shadow");
   line_ = shadow_ ? gl::Program::Load("line") : nullptr;
   if (!line_) return false;
   ui_ = UiPass::Create(*this);
@@ -161,6 +167,10 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::Finish() {
+  if (g_current != nullptr) glFinish();
+}
 
 bool Renderer::CreateShadowTarget(ShadowTarget& target) const {
   glGenTextures(1, &target.map);
@@ -738,26 +748,33 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     program.Set("uTexture", 0);
     program.Set("uShadowMap", 1);
   };
-  use(*lit_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sampledShadow_);
   glActiveTexture(GL_TEXTURE0);
 
+  // Batches come untextured before textured within each half, so the shader changes at most
+  // three times; a variant without a texture spares each pixel a lookup of the white one.
+  std::size_t variant = lit_.size();
   for (std::size_t i = 0; i < drawables.size();) {
-    if (i == firstLocallyLit) {
-      use(*litLocal_);
-      std::array<glm::vec4, kFrameLights> position{}, color{}, spot{};
-      for (std::size_t k = 0; k < lights.size(); ++k) {
-        position[k] = lights[k].position;
-        color[k] = lights[k].color;
-        spot[k] = lights[k].spot;
-      }
-      litLocal_->Set("uLightPosition", position.data(), kFrameLights);
-      litLocal_->Set("uLightColor", color.data(), kFrameLights);
-      litLocal_->Set("uLightSpot", spot.data(), kFrameLights);
-    }
     const Mesh* mesh = drawables[i].mesh;
     const Texture* texture = drawables[i].material->mainTexture.get();
+    const std::size_t wanted = (i >= firstLocallyLit ? 2 : 0) + (texture != nullptr ? 1 : 0);
+    if (wanted != variant) {
+      variant = wanted;
+      gl::Program& program = *lit_[variant];
+      use(program);
+      if (i >= firstLocallyLit) {
+        std::array<glm::vec4, kFrameLights> position{}, color{}, spot{};
+        for (std::size_t k = 0; k < lights.size(); ++k) {
+          position[k] = lights[k].position;
+          color[k] = lights[k].color;
+          spot[k] = lights[k].spot;
+        }
+        program.Set("uLightPosition", position.data(), kFrameLights);
+        program.Set("uLightColor", color.data(), kFrameLights);
+        program.Set("uLightSpot", spot.data(), kFrameLights);
+      }
+    }
     const std::size_t end = i < firstLocallyLit ? firstLocallyLit : drawables.size();
     std::size_t j = i;
     while (j < end && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) ++j;

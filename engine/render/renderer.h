@@ -1,11 +1,14 @@
 #pragma once
 // Renderer: draws a frame into the window's GL context —
-//   1. the sun's shadow map (casters near the main camera; kept while neither they nor the sun move);
+//   1. the sun's shadow map (casters near the main camera): a kept map of the still casters, and
+//      its copy with the moving ones drawn over it where they were and are;
 //   2. every enabled camera by depth: clear, lit meshes culled against its frustum and batched by
-//      mesh and texture (one instanced draw per batch), then LineRenderers;
+//      mesh and texture (one instanced draw per batch; see light.h for point and spot lights), then
+//      LineRenderers;
 //   3. the UI pass over the 3D view (UiService::DrawList), batched by texture.
 // Only engine/render/ talks to GL. A renderer lives as long as its context (WindowService's).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +60,10 @@ class Renderer {
   // Copies the last frame onto the window's back buffer of the given size (nothing to do when it
   // was drawn there).
   void Present(int width, int height) const;
+
+  // Waits until everything asked of GL so far is drawn. A window's swap sees to that; an offscreen
+  // surface's does not, so a benchmark that wants whole frames asks for it.
+  static void Finish();
 
   // The last frame drawn (row 0 at the top), size of the last RenderFrame; read before the swap
   // when it went to the window.
@@ -117,7 +124,8 @@ class Renderer {
   static void ReleaseTexture(const Texture* texture);
   static void ReleaseMesh(const Mesh* mesh);
 
-  std::unique_ptr<gl::Program> lit_, litLocal_, shadow_, line_;
+  std::array<std::unique_ptr<gl::Program>, 4> lit_;  // see Init for the variants
+  std::unique_ptr<gl::Program> shadow_, line_;
   std::unique_ptr<UiPass> ui_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;

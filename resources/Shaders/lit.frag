@@ -1,6 +1,6 @@
 #version 330 core
 // One directional sun with a shadow map, ambient light and distance fog; built with LOCAL_LIGHTS
-// also up to four point or spot lights for the instance.
+// also up to four point or spot lights for the instance, and with TEXTURED the material's texture.
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -50,7 +50,11 @@ float Shadow(vec3 n) {
 }
 
 void main() {
+#ifdef TEXTURED
   vec4 albedo = texture(uTexture, vUv) * vColor;
+#else
+  vec4 albedo = vColor;
+#endif
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, uToSun), 0.0);
   vec3 light = uAmbient + uSunColor * diffuse * Shadow(n);

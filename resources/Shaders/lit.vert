@@ -1,6 +1,7 @@
 #version 330 core
 // Lit meshes, drawn instanced: one model matrix, normal matrix, colour and emission per instance.
-// Built twice: with LOCAL_LIGHTS for the instances that some point or spot light reaches.
+// Built with LOCAL_LIGHTS for the instances that some point or spot light reaches (and with
+// TEXTURED or not, which only the fragment stage reads).
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
