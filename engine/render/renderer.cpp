@@ -67,13 +67,6 @@ struct Renderer::Instance {
   glm::vec4 lights;    // up to four of the frame's local lights, by index, -1 for none
 };
 
-struct Renderer::Batch {
-  const Mesh* mesh;
-  const Texture* texture;
-  std::size_t first;
-  std::size_t count;
-};
-
 std::unique_ptr<Renderer> Renderer::Create() {
   std::unique_ptr<Renderer> r(new Renderer());
   if (!r->Init()) return nullptr;
@@ -415,6 +408,48 @@ glm::vec4 LightsFor(const Bounds& bounds, const std::vector<LocalLight>& lights)
   return picked;
 }
 
+// One instanced draw: drawables [first, first + count) share mesh, texture and shader variant.
+struct Batch {
+  std::size_t first;
+  std::size_t count;
+  std::size_t variant;  // bit 0 textured, bit 1 locally lit, as Renderer::lit_
+  float nearest;
+};
+
+std::vector<Batch> Batches(const std::vector<Drawable>& drawables, std::size_t firstLocallyLit) {
+  std::vector<Batch> out;
+  for (std::size_t i = 0; i < drawables.size();) {
+    const Mesh* mesh = drawables[i].mesh;
+    const Texture* texture = drawables[i].material->mainTexture.get();
+    const std::size_t end = i < firstLocallyLit ? firstLocallyLit : drawables.size();
+    std::size_t j = i;
+    float nearest = drawables[i].distance;
+    while (j < end && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) {
+      nearest = std::min(nearest, drawables[j].distance);
+      ++j;
+    }
+    out.push_back({i, j - i, (i >= firstLocallyLit ? 2u : 0u) + (texture != nullptr ? 1u : 0u), nearest});
+    i = j;
+  }
+  return out;
+}
+
+// Batches of a shader variant go nearest first: on a software rasteriser the cheapest pixel is the
+// one the depth test drops before shading, and a city's merged blocks are a batch each.
+void OrderBatchesNearestFirst(std::vector<Drawable>& drawables, std::size_t firstLocallyLit) {
+  std::vector<Batch> batches = Batches(drawables, firstLocallyLit);
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.variant != b.variant ? a.variant < b.variant : a.nearest < b.nearest;
+  });
+  std::vector<Drawable> ordered;
+  ordered.reserve(drawables.size());
+  for (const Batch& b : batches) {
+    const auto first = drawables.begin() + static_cast<std::ptrdiff_t>(b.first);
+    ordered.insert(ordered.end(), first, first + static_cast<std::ptrdiff_t>(b.count));
+  }
+  drawables = std::move(ordered);
+}
+
 }  // namespace
 
 void Renderer::RenderFrame(int width, int height, bool toWindow) {
@@ -710,6 +745,7 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
     firstLocallyLit = static_cast<std::size_t>(lit - drawables.begin());
   }
   stats_.locallyLit += static_cast<int>(drawables.size() - firstLocallyLit);
+  OrderBatchesNearestFirst(drawables, firstLocallyLit);
   instances_.clear();
   instances_.reserve(drawables.size());
   for (const Drawable& d : drawables) {
@@ -752,18 +788,19 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
   glBindTexture(GL_TEXTURE_2D, sampledShadow_);
   glActiveTexture(GL_TEXTURE0);
 
-  // Batches come untextured before textured within each half, so the shader changes at most
-  // three times; a variant without a texture spares each pixel a lookup of the white one.
+  // Batches come by shader variant, so it changes at most three times; the variant without a
+  // texture spares each pixel a lookup of the white one.
   std::size_t variant = lit_.size();
-  for (std::size_t i = 0; i < drawables.size();) {
+  for (const Batch& batch : Batches(drawables, firstLocallyLit)) {
+    const std::size_t i = batch.first;
+    const std::size_t j = i + batch.count;
     const Mesh* mesh = drawables[i].mesh;
     const Texture* texture = drawables[i].material->mainTexture.get();
-    const std::size_t wanted = (i >= firstLocallyLit ? 2 : 0) + (texture != nullptr ? 1 : 0);
-    if (wanted != variant) {
-      variant = wanted;
+    if (batch.variant != variant) {
+      variant = batch.variant;
       gl::Program& program = *lit_[variant];
       use(program);
-      if (i >= firstLocallyLit) {
+      if ((variant & 2) != 0) {
         std::array<glm::vec4, kFrameLights> position{}, color{}, spot{};
         for (std::size_t k = 0; k < lights.size(); ++k) {
           position[k] = lights[k].position;
@@ -775,29 +812,25 @@ void Renderer::DrawCamera(const Camera& camera, float aspect) {
         program.Set("uLightSpot", spot.data(), kFrameLights);
       }
     }
-    const std::size_t end = i < firstLocallyLit ? firstLocallyLit : drawables.size();
-    std::size_t j = i;
-    while (j < end && drawables[j].mesh == mesh && drawables[j].material->mainTexture.get() == texture) ++j;
-    if (GpuMesh* gpu = MeshFor(*mesh)) {
-      // Blending reads back every covered pixel: only batches that may be see-through pay for it.
-      bool opaque = texture == nullptr;
-      for (std::size_t k = i; opaque && k < j; ++k) opaque = drawables[k].material->color.a >= 1.0f;
-      if (opaque != blendOff) {
-        if (opaque) {
-          glDisable(GL_BLEND);
-        } else {
-          glEnable(GL_BLEND);
-        }
-        blendOff = opaque;
+    GpuMesh* gpu = MeshFor(*mesh);
+    if (gpu == nullptr) continue;
+    // Blending reads back every covered pixel: only batches that may be see-through pay for it.
+    bool opaque = texture == nullptr;
+    for (std::size_t k = i; opaque && k < j; ++k) opaque = drawables[k].material->color.a >= 1.0f;
+    if (opaque != blendOff) {
+      if (opaque) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
       }
-      glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureId(*texture) : white_);
-      glBindVertexArray(gpu->vao);
-      BindInstances(i);
-      glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
-      ++stats_.drawCalls;
-      stats_.triangles += gpu->indexCount / 3 * static_cast<int>(j - i);
+      blendOff = opaque;
     }
-    i = j;
+    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? TextureId(*texture) : white_);
+    glBindVertexArray(gpu->vao);
+    BindInstances(i);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+    ++stats_.drawCalls;
+    stats_.triangles += gpu->indexCount / 3 * static_cast<int>(batch.count);
   }
   glBindVertexArray(0);
   glEnable(GL_BLEND);  // lines fade with their colours' alpha

@@ -92,7 +92,6 @@ class Renderer {
     std::uint64_t revision = 0;
   };
   struct Instance;
-  struct Batch;
   // What the shadow pass knows of a caster between frames: casters that stay still go into a kept
   // map of still casters; the moving ones are drawn each frame over a copy of it.
   struct CasterTrack {
