@@ -66,7 +66,8 @@ std::vector<Transform*> BuildScene(int meshes, int movers) {
                           0.3f + 0.7f * static_cast<float>(i % 5) / 5.0f, 1);
     GameObject* go = CreatePrimitive(types[i % 3], color);
     const float x = (static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 2.2f;
-    const float z = static_cast<float>(i / side) * 2.2f - 20.0f;
+    const int row = i / side;
+    const float z = static_cast<float>(row) * 2.2f - 20.0f;
     go->transform()->SetPosition({x, 1.0f, z});
     if (static_cast<int>(moving.size()) < movers && (i + side / 2) % stride == 0) moving.push_back(go->transform());
   }
@@ -77,8 +78,9 @@ void BuildLamps(int lamps) {
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(lamps))));
   for (int i = 0; i < lamps; ++i) {
     GameObject* go = GameObject::Create("Lamp");
+    const int row = i / side;
     go->transform()->SetPosition({(static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 10.0f, 4.0f,
-                                  static_cast<float>(i / side) * 10.0f - 20.0f});
+                                  static_cast<float>(row) * 10.0f - 20.0f});
     auto* light = go->AddComponent<Light>();
     light->type = LightType::Point;
     light->range = 8.0f;
@@ -93,14 +95,16 @@ void BuildHud() {
   Transform* hud = canvasGo->transform();
   for (int i = 0; i < 12; ++i) {
     const float x = static_cast<float>(i % 4) * 0.25f;
-    const float y = static_cast<float>(i / 4) * 0.1f;
+    const int row = i / 4;
+    const float y = static_cast<float>(row) * 0.1f;
     ui_builder::Box("Panel", hud, {x + 0.01f, y + 0.01f}, {x + 0.24f, y + 0.09f}, {0, 0, 0, 0.5f});
     ui_builder::Label("Label", hud, {x + 0.02f, y + 0.01f}, {x + 0.24f, y + 0.09f}, 20, TextAnchor::MiddleLeft,
                       {1, 1, 1, 1}, "Coins <color=#ffd24aff>" + std::to_string(i * 137) + "</color>");
   }
   for (int i = 0; i < 4; ++i) {
     const float x = 0.75f + static_cast<float>(i % 2) * 0.12f;
-    const float y = 0.8f + static_cast<float>(i / 2) * 0.1f;
+    const int row = i / 2;
+    const float y = 0.8f + static_cast<float>(row) * 0.1f;
     ui_builder::TextButton("Button", hud, {x, y}, {x + 0.11f, y + 0.08f}, {0.2f, 0.4f, 0.9f, 0.9f}, "Pause", 18,
                            {1, 1, 1, 1});
   }

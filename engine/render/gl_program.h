@@ -2,6 +2,7 @@
 // A GL program built from two shader source files in resources/Shaders/, and its uniforms.
 // Only the renderer includes this.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,11 @@
 #include <glm/glm.hpp>
 
 namespace engine::gl {
+
+// A byte offset into the bound buffer, in the pointer form the vertex-attribute calls take.
+inline const void* BufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
+}
 
 class Program {
  public:

@@ -113,7 +113,7 @@ bool Renderer::Init() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), gl::BufferOffset(3 * sizeof(float)));
   glBindVertexArray(0);
 
   if (!CreateShadowTarget(stillShadow_) || !CreateShadowTarget(movingShadow_)) {
@@ -258,9 +258,9 @@ Renderer::GpuMesh* Renderer::MeshFor(const Mesh& mesh) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(6 * sizeof(float)));
   for (GLuint a = 3; a <= 12; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -275,7 +275,7 @@ void Renderer::BindInstances(std::size_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   constexpr GLsizei stride = sizeof(Instance);
   const std::size_t base = firstInstance * sizeof(Instance);
-  const auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  const auto at = [base](std::size_t offset) { return gl::BufferOffset(base + offset); };
   for (GLuint c = 0; c < 4; ++c) {
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
   }
@@ -845,7 +845,7 @@ void Renderer::DrawLines(const glm::mat4& viewProjection, const glm::vec3& eye) 
     const int n = static_cast<int>(points.size());
     for (int i = 0; i + 1 < n; ++i) {
       const glm::vec3 a = points[static_cast<std::size_t>(i)];
-      const glm::vec3 b = points[static_cast<std::size_t>(i + 1)];
+      const glm::vec3 b = points[static_cast<std::size_t>(i) + 1];
       const float ta = static_cast<float>(i) / static_cast<float>(n - 1);
       const float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
       const float wa = glm::mix(line->startWidth, line->endWidth, ta) * 0.5f;

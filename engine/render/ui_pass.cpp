@@ -44,13 +44,13 @@ std::unique_ptr<UiPass> UiPass::Create(Renderer& renderer) {
   glBindBuffer(GL_ARRAY_BUFFER, pass->vbo_);
   constexpr GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(offsetof(Vertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(offsetof(Vertex, r)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clipMinX)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, gl::BufferOffset(offsetof(Vertex, clipMinX)));
   glBindVertexArray(0);
   return pass;
 }
@@ -86,7 +86,7 @@ UiPass::Page* UiPass::NewPage(int size) {
   std::vector<std::uint8_t> px(bytes, 0);
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) px[static_cast<std::size_t>((y * side + x) * 4 + 3)] = 255;
+    for (int x = 0; x < 4; ++x) px[static_cast<std::size_t>(y * side + x) * 4 + 3] = 255;
   }
   glGenTextures(1, &page.texture);
   glBindTexture(GL_TEXTURE_2D, page.texture);

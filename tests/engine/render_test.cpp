@@ -266,7 +266,8 @@ TEST_F(RenderSceneTest, PointAndSpotLightsLightWhatTheyReachAndNothingElse) {
   // box among them, and each box only what reaches it.
   for (int i = 0; i < 100; ++i) {
     GameObject* go = GameObject::Create("Far lamp");
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, 30.0f + static_cast<float>(i / 10)});
+    const int row = i / 10;
+    go->transform()->SetPosition({static_cast<float>(i % 10) * 3.0f - 15.0f, 0.0f, 30.0f + static_cast<float>(row)});
     auto* light = go->AddComponent<Light>();
     light->type = LightType::Point;
     light->range = 3.0f;
