@@ -9,6 +9,8 @@
 //   BM_RenderFrame/N/1/M with the HUD, and M meshes moving every frame, so the sun's shadow map is
 //                        drawn again each frame where they are (in a still scene it is kept)
 //   BM_RenderFrame/N/1/M/L   and L point lights over the field (lamps on a grid, range 8)
+//   BM_RenderFrame/N/1/M/L/S and the camera moving sideways at S units a second, as it follows a
+//                            running hero: the kept shadow map is drawn again at each of its steps
 // Counters: fps (frames per second of wall time), cpu_ms (processor time of all threads per frame)
 // and the draw calls of one frame.
 
@@ -17,6 +19,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -43,12 +46,15 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+Transform* g_camera = nullptr;
+
 std::vector<Transform*> BuildScene(int meshes, int movers) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   cam->transform()->SetPosition({0, 25, -60});
   cam->transform()->LookAt(glm::vec3(0, 0, 10));
   cam->AddComponent<Camera>();
+  g_camera = cam->transform();
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
@@ -130,12 +136,18 @@ void BM_RenderFrame(benchmark::State& state) {
         BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
     if (state.range(1) != 0) BuildHud();
     BuildLamps(static_cast<int>(state.range(3)));
+    const auto cameraSpeed = static_cast<float>(state.range(4));
     engine.Step(1.0f / 60.0f);
     float t = 0.0f;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
       // Each mover goes round a small circle of its own, a step of a few shadow texels a frame.
       t += 1.0f / 60.0f;
+      if (cameraSpeed != 0.0f) {
+        // Back and forth over 20 units, so the view stays over the field.
+        const float x = std::fmod(t * cameraSpeed, 40.0f);
+        g_camera->SetPosition({x < 20.0f ? x - 10.0f : 30.0f - x, 25.0f, -60.0f});
+      }
       for (std::size_t k = 0; k < moving.size(); ++k) {
         const float a = t * 3.0f + static_cast<float>(k);
         moving[k]->SetPosition(moving[k]->position() + 0.05f * glm::vec3(std::cos(a), 0.0f, std::sin(a)));
@@ -158,15 +170,16 @@ void BM_RenderFrame(benchmark::State& state) {
   Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_RenderFrame)
-    ->Args({0, 0, 0, 0})
-    ->Args({200, 1, 0, 0})
-    ->Args({2000, 1, 0, 0})
-    ->Args({2000, 0, 0, 0})
-    ->Args({200, 1, 1, 0})
-    ->Args({2000, 1, 1, 0})
-    ->Args({2000, 1, 30, 0})
-    ->Args({2000, 1, 0, 100})
-    ->Args({2000, 1, 30, 100})
+    ->Args({0, 0, 0, 0, 0})
+    ->Args({200, 1, 0, 0, 0})
+    ->Args({2000, 1, 0, 0, 0})
+    ->Args({2000, 0, 0, 0, 0})
+    ->Args({200, 1, 1, 0, 0})
+    ->Args({2000, 1, 1, 0, 0})
+    ->Args({2000, 1, 30, 0, 0})
+    ->Args({2000, 1, 0, 100, 0})
+    ->Args({2000, 1, 30, 100, 0})
+    ->Args({2000, 1, 30, 0, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -372,7 +372,7 @@ std::vector<LocalLight> VisibleLights(const Frustum& frustum, const glm::vec3& e
   if (scene == nullptr) return out;
   for (const Light* l : scene->lights) {
     if (!l->IsAlive() || l->type == LightType::Directional) continue;
-    const float range = l->range;
+    const float range = l->range > 0.0f ? std::max(l->range, 0.01f) : 0.0f;  // the shader divides by its square
     const float intensity = l->intensity;
     const glm::vec3 p = l->transform()->position();
     if (!(range > 0.0f) || !std::isfinite(range) || !(intensity > 0.0f) || !std::isfinite(intensity)) continue;
