@@ -359,11 +359,13 @@ const Light* Sun() {
 constexpr int kFrameLights = 16;  // the size of the light arrays in lit.frag
 constexpr int kObjectLights = 4;  // the components of an instance's light list
 
+// As the shader takes it: what can be worked out once per light is, so pixels only multiply.
 struct LocalLight {
-  glm::vec4 position;  // w: range
-  glm::vec4 color;     // colour × intensity; w: cosine of the inner cone (spot)
-  glm::vec4 spot;      // where a spot shines; w: cosine of the outer cone
-  float distance;      // from the eye to the nearest point it reaches
+  glm::vec4 position;  // w: 1 / range²
+  glm::vec4 color;     // colour × intensity; w: 1 / (cos inner − cos outer) of a spot's cone
+  glm::vec4 spot;      // where a spot shines; w: cosine of the outer cone (−2 for a point)
+  float range;
+  float distance;  // from the eye to the nearest point it reaches
 };
 
 std::vector<LocalLight> VisibleLights(const Frustum& frustum, const glm::vec3& eye) {
@@ -377,15 +379,16 @@ std::vector<LocalLight> VisibleLights(const Frustum& frustum, const glm::vec3& e
     const glm::vec3 p = l->transform()->position();
     if (!(range > 0.0f) || !std::isfinite(range) || !(intensity > 0.0f) || !std::isfinite(intensity)) continue;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !frustum.Intersects(p, range)) continue;
-    LocalLight light{glm::vec4(p, range), glm::vec4(glm::vec3(l->color) * intensity, -1.5f),
-                     glm::vec4(0.0f, 0.0f, 0.0f, -2.0f), std::max(glm::length(p - eye) - range, 0.0f)};
+    LocalLight light{glm::vec4(p, 1.0f / (range * range)), glm::vec4(glm::vec3(l->color) * intensity, 1.0f),
+                     glm::vec4(0.0f, 0.0f, 0.0f, -2.0f), range, std::max(glm::length(p - eye) - range, 0.0f)};
     if (l->type == LightType::Spot) {
       const float angle = std::isfinite(l->spotAngle) ? std::clamp(l->spotAngle, 1.0f, 179.0f) : 30.0f;
       const float half = glm::radians(angle * 0.5f);
       glm::vec3 along = glm::normalize(l->transform()->forward());
       if (!std::isfinite(along.x)) along = glm::vec3(0, 0, 1);
       light.spot = glm::vec4(along, std::cos(half));
-      light.color.w = std::cos(half * 0.8f);  // the edge of the cone fades over its outer fifth
+      // The edge of the cone fades over its outer fifth.
+      light.color.w = 1.0f / std::max(std::cos(half * 0.8f) - std::cos(half), 1e-4f);
     }
     out.push_back(light);
   }
@@ -401,7 +404,7 @@ glm::vec4 LightsFor(const Bounds& bounds, const std::vector<LocalLight>& lights)
   for (std::size_t i = 0; i < lights.size() && n < kObjectLights; ++i) {
     const glm::vec3 p(lights[i].position);
     const glm::vec3 nearest = glm::clamp(p, bounds.min, bounds.max);
-    const float range = lights[i].position.w;
+    const float range = lights[i].range;
     if (glm::dot(p - nearest, p - nearest) >= range * range) continue;
     picked[n++] = static_cast<float>(i);
   }

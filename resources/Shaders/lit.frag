@@ -20,19 +20,18 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;      // start, end, density
 
 #ifdef LOCAL_LIGHTS
-flat in vec4 vLightPosition[4];  // w: range
-flat in vec4 vLightColor[4];     // colour × intensity (zero for an empty slot); w: cos of a spot's inner cone
+flat in vec4 vLightPosition[4];  // w: 1 / range²
+flat in vec4 vLightColor[4];     // colour × intensity (zero for an empty slot); w: 1 / width of a spot's edge
 flat in vec4 vLightSpot[4];      // where a spot shines; w: cos of its outer cone (-2 for a point)
 
 vec3 LocalLight(int k, vec3 n) {
   vec3 d = vLightPosition[k].xyz - vWorldPos;
-  float range = vLightPosition[k].w;
   float d2 = dot(d, d);
   // Smooth to nothing at the range, roughly inverse-square well inside it.
-  float fade = clamp(1.0 - d2 / (range * range), 0.0, 1.0);
-  vec3 l = d * inversesqrt(max(d2, 1e-8));
-  float cone = smoothstep(vLightSpot[k].w, vLightColor[k].w, dot(-l, vLightSpot[k].xyz));
-  return vLightColor[k].rgb * (max(dot(n, l), 0.0) * fade * fade * cone);
+  float fade = clamp(1.0 - d2 * vLightPosition[k].w, 0.0, 1.0);
+  float inv = inversesqrt(max(d2, 1e-8));
+  float cone = clamp((dot(-d, vLightSpot[k].xyz) * inv - vLightSpot[k].w) * vLightColor[k].w, 0.0, 1.0);
+  return vLightColor[k].rgb * (max(dot(n, d) * inv, 0.0) * fade * fade * cone);
 }
 #endif
 

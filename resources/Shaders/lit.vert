@@ -25,8 +25,8 @@ out vec4 vLightPos;
 
 #ifdef LOCAL_LIGHTS
 // The frame's point and spot lights (as many as the renderer's kFrameLights).
-uniform vec4 uLightPosition[16];  // w: range
-uniform vec4 uLightColor[16];     // colour × intensity; w: cosine of a spot's inner cone
+uniform vec4 uLightPosition[16];  // w: 1 / range²
+uniform vec4 uLightColor[16];     // colour × intensity; w: 1 / width of a spot's edge (as cosines)
 uniform vec4 uLightSpot[16];      // where a spot shines; w: cosine of its outer cone (-2 for a point)
 // The instance's own four, looked up here once per vertex rather than per pixel.
 flat out vec4 vLightPosition[4];
