@@ -210,7 +210,8 @@ TEST_F(UiRenderTest, ACanvasOfItsOwnSizeIsStretchedOverTheWindowAndClicksFollowA
 TEST_F(UiRenderTest, AFullHudTakesAFewDrawCalls) {
   for (int i = 0; i < 60; ++i) {
     const float x = static_cast<float>(i % 10) * 16.0f;
-    const float y = static_cast<float>(i / 10) * 20.0f;
+    const int row = i / 10;
+    const float y = static_cast<float>(row) * 20.0f;
     Box("Panel" + std::to_string(i), {x, y}, {x + 14, y + 18}, {0.2f, 0.2f, 0.2f, 0.8f});
     auto* label =
         Element("Label" + std::to_string(i), canvas_->transform(), {x, y}, {x + 14, y + 18})->AddComponent<Text>();
