@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reset_registry.h"
@@ -155,7 +156,7 @@ void Cameras(std::vector<Reading>& out) {
     // Backed up against a facade, the camera looking away from it: where the camera wants to be is
     // inside the building.
     Trial t;
-    const city::Building& b = city::BuildingsOf(2, 5).front();
+    const city::Building b = city::BuildingsOf(2, 5).front();
     const glm::vec3 at(b.centre.x, 0.3f, b.centre.z - 0.5f * b.size.y - 0.8f);
     t.Place(at, 180.0f);
     auto* cam = t.camera();
@@ -165,6 +166,13 @@ void Cameras(std::vector<Reading>& out) {
     const bool inside = glm::all(glm::greaterThan(c, lo)) && glm::all(glm::lessThan(c, hi));
     const glm::vec3 focus = t.hero()->transform()->position() + glm::vec3(0.0f, cam->height, 0.0f);
     out.push_back({"on-foot camera inside the wall behind the hero", inside ? 1.0 : 0.0, "yes=1"});
+    {
+      const glm::vec3 f = t.hero()->transform()->position() + glm::vec3(0.0f, cam->height, 0.0f);
+      auto hit = engine::Physics::Raycast(f, glm::normalize(c - f), 10.0f);
+      fprintf(stderr, "DBG hero %.2f %.2f %.2f cam %.2f %.2f %.2f facade z %.2f hit %d %.2f %s\n", f.x, f.y, f.z, c.x,
+              c.y, c.z, lo.z, hit.has_value(), hit ? hit->distance : -1.0f,
+              hit ? hit->collider->gameObject()->name.c_str() : "");
+    }
     out.push_back({"on-foot camera distance with a wall behind", glm::length(c - focus), "m"});
   }
 }
@@ -233,20 +241,22 @@ void Car(std::vector<Reading>& out) {
   {
     // Onto the pavement at 50 km/h, at a slant.
     Trial t;
-    platform::vehicle_kit::Car* car = PlaceCar(t, city::Crossing(3, 5) + glm::vec3(2.5f, 0.0f, 10.0f), 0.0f);
+    platform::vehicle_kit::Car* car = PlaceCar(t, city::Crossing(3, 5) + glm::vec3(4.0f, 0.0f, 10.0f), 0.0f);
     car->throttle = 1.0f;
     t.StepUntil(20.0f, [&] { return car->forwardSpeed() * kKmh >= 50.0f; });
     car->throttle = 0.3f;
     const float before = car->forwardSpeed();
     car->steer = 0.6f;
     float slowest = before, highest = 0.0f, tilt = 0.0f;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
+      if (i == 50) car->steer = 0.0f;
       t.Step();
-      slowest = std::min(slowest, car->forwardSpeed());
+      // Until it is up on the pavement (further on it may meet a lamp post).
+      if (highest < 0.14f) slowest = std::min(slowest, car->forwardSpeed());
       highest = std::max(highest, car->transform()->position().y);
       tilt = std::max(tilt, glm::degrees(std::acos(std::clamp(car->transform()->up().y, -1.0f, 1.0f))));
     }
-    out.push_back({"car onto a kerb at 50 km/h: slowest", slowest * kKmh, "km/h"});
+    out.push_back({"car onto a kerb at 50 km/h: slowest until up", slowest * kKmh, "km/h"});
     out.push_back({"car onto a kerb at 50 km/h: height reached", highest, "m"});
     out.push_back({"car onto a kerb at 50 km/h: most tilt", tilt, "deg"});
   }

@@ -50,10 +50,10 @@ class FlyBehaviourBase : public engine::Component {
 class FlyMovement : public engine::Component {
  public:
   engine::Event<> onGrounded;
-  float flySpeed = 14.0f;      // m/s
-  float boostSpeed = 32.0f;    // m/s while running
-  float climbSpeed = 8.0f;     // m/s
-  float acceleration = 22.0f;  // m/s²
+  float flySpeed = 18.0f;      // m/s: faster than the traffic, slow enough to pick a rooftop
+  float boostSpeed = 30.0f;    // m/s while running
+  float climbSpeed = 10.0f;    // m/s, and as fast down
+  float acceleration = 24.0f;  // m/s²: cruising speed in three quarters of a second
   float turnSpeed = 360.0f;    // degrees per second
   float liftOffTime = 0.6f;    // s of climbing after switching on
 

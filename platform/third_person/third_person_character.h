@@ -14,10 +14,11 @@ namespace platform::third_person {
 
 class ThirdPersonCharacter : public engine::Component {
  public:
-  float moveSpeed = 3.0f;    // m/s
+  // As the on-foot action character moves, so the hero feels the same whichever package walks it.
+  float moveSpeed = 2.0f;    // m/s
   float runSpeed = 6.0f;     // m/s
-  float turnSpeed = 540.0f;  // degrees per second
-  float jumpPower = 5.0f;    // m/s upwards
+  float turnSpeed = 720.0f;  // degrees per second
+  float jumpPower = 4.85f;   // m/s upwards: a 1.2 m jump
 
   void Move(const glm::vec3& direction, bool run, bool jump);
 

@@ -1,7 +1,9 @@
 #include "platform/vehicle_kit/car.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/game_object.h"
 #include "engine/physics/physics.h"
@@ -20,7 +22,9 @@ float NextSpeed(const Car& car, float v, float throttle, bool handBrake, float d
   if (handBrake) return motor::Approach(glm::vec3(v, 0, 0), glm::vec3(0.0f), car.handBrakeDeceleration * dt).x;
   if (throttle > 0.0f) {
     if (v < -0.1f) return std::min(0.0f, v + car.brakeDeceleration * throttle * dt);
-    return std::min(v + car.acceleration * throttle * dt, std::max(v, car.maxSpeed * throttle));
+    const float pace = std::clamp(v / std::max(car.maxSpeed, 0.1f), 0.0f, 1.0f);
+    const float pull = car.acceleration * (1.0f - (1.0f - car.topSpeedPull) * pace);
+    return std::min(v + pull * throttle * dt, std::max(v, car.maxSpeed * throttle));
   }
   if (throttle < 0.0f) {
     if (v > 0.1f) return std::max(0.0f, v + car.brakeDeceleration * throttle * dt);
@@ -42,10 +46,18 @@ void Car::FixedUpdate() {
   if (body == nullptr || body->isKinematic) return;
   const float dt = engine::Time::fixedDeltaTime;
   const engine::Transform& t = *transform();
-  constexpr float kLift = 0.3f;
-  grounded_ = engine::Physics::Raycast(t.position() + glm::vec3(0.0f, kLift, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
-                                       kLift + groundProbe)
-                  .has_value();
+  // The wheels' ground: the highest road, kerb or pavement under any of them.
+  constexpr float kLift = 0.5f;
+  static constexpr std::array<glm::vec3, 4> kWheels = {glm::vec3(-0.75f, 0.0f, 1.35f), glm::vec3(0.75f, 0.0f, 1.35f),
+                                                       glm::vec3(-0.75f, 0.0f, -1.35f), glm::vec3(0.75f, 0.0f, -1.35f)};
+  std::optional<float> ground;
+  for (const glm::vec3& wheel : kWheels) {
+    const glm::vec3 from = t.TransformPoint(wheel) + glm::vec3(0.0f, kLift, 0.0f);
+    if (const auto hit = engine::Physics::Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), kLift + groundProbe)) {
+      ground = std::max(ground.value_or(hit->point.y), hit->point.y);
+    }
+  }
+  grounded_ = ground.has_value();
   const glm::vec3 velocity = body->velocity();
   const glm::vec3 forward = glm::normalize(glm::vec3(t.forward().x, 0.0f, t.forward().z));
   const glm::vec3 right(forward.z, 0.0f, -forward.x);
@@ -54,16 +66,19 @@ void Car::FixedUpdate() {
 
   const float v = NextSpeed(*this, forwardSpeed_, Clamp1(throttle), handBrake, dt);
   const float side = glm::dot(velocity, right) * std::exp(-grip * dt);
-  body->SetVelocity(forward * v + right * side + glm::vec3(0.0f, velocity.y, 0.0f));
+  // Springs: settle onto the ride height, cancelling this step's gravity; above it, fall freely.
+  float vy = velocity.y;
+  const float gap = t.position().y - *ground;
+  if (gap < 0.05f) vy = -gap * suspension + std::abs(engine::Physics::gravity.y) * dt;
+  body->SetVelocity(forward * v + right * side + glm::vec3(0.0f, vy, 0.0f));
   forwardSpeed_ = v;
 
-  // Steering bites from walking pace up and softens a little at top speed.
-  const float bite =
-      std::clamp(std::abs(v) / 6.0f, 0.0f, 1.0f) * (1.0f - 0.35f * std::clamp(std::abs(v) / maxSpeed, 0.0f, 1.0f));
-  const float turn = Clamp1(steer) * turnRate * bite * (v < 0.0f ? -1.0f : 1.0f) * dt;
-  if (turn != 0.0f) {
-    body->MoveRotation(engine::Euler(glm::vec3(0.0f, motor::YawOf(forward) + turn, 0.0f)));
-  }
+  steering_ = motor::Approach(glm::vec3(steering_, 0, 0), glm::vec3(Clamp1(steer), 0, 0), steerSpeed * dt).x;
+  const float speed = std::abs(v);
+  if (speed < 0.05f || steering_ == 0.0f) return;
+  const float rate = std::min(speed / std::max(minTurnRadius, 0.5f), lateralGrip / speed);  // rad/s
+  const float turn = glm::degrees(rate) * steering_ * (v < 0.0f ? -1.0f : 1.0f) * dt;
+  body->MoveRotation(engine::Euler(glm::vec3(0.0f, motor::YawOf(forward) + turn, 0.0f)));
 }
 
 }  // namespace platform::vehicle_kit

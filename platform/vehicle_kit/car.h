@@ -3,9 +3,15 @@
 // grows with speed, tyres that kill most sideways slide, a hand brake that stops it hard. Whoever
 // drives it (the hero's drive component, a traffic driver) writes the three controls every frame.
 //
-// Layout: the root carries the Rigidbody and this component and sits at ground level; the solid box
-// is on a child two levels down ("Body/Collider"), the seat point is a child named "Seat".
-
+// The pull fades as the speed rises (a city car: 50 km/h in about three seconds, 90 km/h at the top).
+// The steering wheel turns at `steerSpeed`, so a tapped key gives a nudge, not a swerve. How sharply
+// it turns is set by the tighter of the wheels' lock (`minTurnRadius`) and the tyres' grip
+// (`lateralGrip`), so the car turns tight at walking pace and wide at speed.
+//
+// It rides on four wheel probes, not on its box: the body floats `groundClearance` above the road,
+// held at the height of the highest wheel's ground, so it rolls up a kerb instead of hitting it and
+// never tips over (its rotation is frozen).
+//
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -13,15 +19,20 @@ namespace platform::vehicle_kit {
 
 class Car : public engine::Component {
  public:
-  float maxSpeed = 30.0f;           // m/s forward (about 108 km/h)
-  float reverseSpeed = 8.0f;        // m/s
-  float acceleration = 9.0f;        // m/s²
-  float brakeDeceleration = 22.0f;  // m/s² with throttle against the motion
-  float coastDeceleration = 3.0f;   // m/s² with no throttle
-  float handBrakeDeceleration = 28.0f;
-  float turnRate = 75.0f;    // degrees per second at full lock and speed
-  float grip = 9.0f;         // 1/s: how fast sideways slide dies
-  float groundProbe = 0.4f;  // m below the wheels still counted as the road
+  float maxSpeed = 25.0f;           // m/s forward (90 km/h)
+  float reverseSpeed = 7.0f;        // m/s
+  float acceleration = 5.5f;        // m/s² from standstill
+  float topSpeedPull = 0.4f;        // share of the acceleration left at top speed
+  float brakeDeceleration = 11.0f;  // m/s² with throttle against the motion
+  float coastDeceleration = 2.0f;   // m/s² with no throttle
+  float handBrakeDeceleration = 13.0f;
+  float minTurnRadius = 5.5f;    // m at full lock, slowly
+  float lateralGrip = 14.0f;     // m/s²: the most sideways pull of a turn at speed
+  float steerSpeed = 4.0f;       // 1/s: full lock from straight in a quarter second
+  float grip = 9.0f;             // 1/s: how fast sideways slide dies
+  float groundProbe = 0.4f;      // m below the wheels still counted as the road
+  float groundClearance = 0.2f;  // m between the road and the bottom of the body's box
+  float suspension = 12.0f;      // 1/s: how fast the body settles to the ride height
 
   engine::Ref<engine::Transform> seat;  // where the driver sits
 
@@ -32,12 +43,14 @@ class Car : public engine::Component {
 
   [[nodiscard]] float forwardSpeed() const { return forwardSpeed_; }  // m/s, negative in reverse
   [[nodiscard]] bool isGrounded() const { return grounded_; }
+  [[nodiscard]] float steering() const { return steering_; }  // the wheel's position, -1..1
 
   void Awake() override;
   void FixedUpdate() override;
 
  private:
   float forwardSpeed_ = 0.0f;
+  float steering_ = 0.0f;
   bool grounded_ = false;
 };
 

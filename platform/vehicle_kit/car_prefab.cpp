@@ -21,8 +21,9 @@ engine::GameObject* BuildCar(const CarOptions& options) {
   engine::GameObject* collider = engine::GameObject::Create("Collider", shell->transform());
   collider->tag = options.tag;
   auto* box = collider->AddComponent<engine::BoxCollider>();
-  box->SetSize(glm::vec3(1.8f, 1.1f, 4.2f));
-  box->SetCenter(glm::vec3(0.0f, 0.55f, 0.0f));
+  // Above the road by the car's ground clearance: the wheel probes carry it (car.h).
+  box->SetSize(glm::vec3(1.8f, 0.95f, 4.2f));
+  box->SetCenter(glm::vec3(0.0f, 0.675f, 0.0f));
   engine::GameObject* model = engine::CreatePrimitive(engine::PrimitiveType::Cube, options.colour, "Model");
   model->transform()->SetParent(shell->transform(), false);
   model->transform()->SetLocalPosition(glm::vec3(0.0f, 0.55f, 0.0f));

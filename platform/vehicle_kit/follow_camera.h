@@ -16,7 +16,7 @@ class FollowCamera : public engine::Component {
   float carDistance = 7.5f;  // m, behind a car
   float carHeight = 1.4f;
   float carPitch = 12.0f;   // degrees
-  float followLag = 8.0f;   // 1/s
+  float followLag = 10.0f;  // 1/s: at top speed the car pulls 2.5 m further ahead
   float headingLag = 4.0f;  // 1/s: how fast it swings behind a turning car
 
   void LateUpdate() override;

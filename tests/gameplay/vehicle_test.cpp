@@ -43,7 +43,7 @@ TEST_F(VehicleTest, TheHeroWalksToACarDrivesItAndGetsOut) {
   EXPECT_FALSE(vehicles->IsDriving());
 
   Input().move = glm::vec2(0.0f, 1.0f);
-  StepSeconds(2.0f);
+  StepSeconds(3.0f);
   Input().move = glm::vec2(0.0f);
   StepSeconds(0.3f);
   EXPECT_GT(hero->transform()->position().z, 4.0f) << "walked up to the car";
@@ -68,7 +68,7 @@ TEST_F(VehicleTest, TheHeroWalksToACarDrivesItAndGetsOut) {
   Input().move = glm::vec2(0.0f, 1.0f);
   StepSeconds(3.0f);
   const glm::vec3 after = car->transform()->position();
-  EXPECT_GT(after.x - start.x, 25.0f) << "about 9 m/s² for three seconds";
+  EXPECT_GT(after.x - start.x, 18.0f) << "a city car's pull for three seconds: about 22 m";
   EXPECT_LT(std::abs(after.z - start.z), 1.0f);
   EXPECT_LT(glm::length(hero->transform()->position() - car->transform()->Find("Seat")->position()), 0.05f)
       << "the hero rides in the seat";
@@ -100,7 +100,7 @@ TEST_F(VehicleTest, TheHeroWalksToACarDrivesItAndGetsOut) {
   const glm::vec3 standing = hero->transform()->position();
   const glm::vec3 away = standing - car->transform()->position();
   Input().move = glm::normalize(glm::vec2(away.x, away.z));
-  StepSeconds(1.0f);
+  StepSeconds(1.5f);
   Input().move = glm::vec2(0.0f);
   EXPECT_GT(glm::length(hero->transform()->position() - standing), 2.0f);
   EXPECT_LT(hero->transform()->position().y, 0.2f);

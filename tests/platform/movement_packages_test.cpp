@@ -72,16 +72,18 @@ TEST_F(MovementTest, TheCharacterWalksRunsTurnsAndJumps) {
   engine::GameObject* rig = engine::GameObject::Create("Rig");
   auto* cam = rig->AddComponent<action_controller::ActionCamera>();
   engine::GameObject* walker = Walker();
+  const auto* character = walker->GetComponent<action_controller::ActionCharacter>();
+  const float walk = character->walkSpeed, run = character->runSpeed, accel = character->acceleration;
   Step(5);
   Input().move = glm::vec2(1.0f, 0.0f);  // right of the camera's heading (+Z): +X
   StepSeconds(1.0f);
   const glm::vec3 walked = walker->transform()->position();
-  EXPECT_NEAR(walked.x, 3.2f - 0.5f * 3.2f * 3.2f / 28.0f, 0.25f);
+  EXPECT_NEAR(walked.x, walk - 0.5f * walk * walk / accel, 0.25f);
   EXPECT_NEAR(walker->transform()->eulerAngles().y, 90.0f, 2.0f) << "faces where it goes";
   Input().run = true;
   StepSeconds(1.0f);
-  EXPECT_GT(walker->transform()->position().x - walked.x, 6.0f);
-  EXPECT_NEAR(walker->GetComponent<engine::Animator>()->GetFloat("Speed"), 6.8f, 0.1f);
+  EXPECT_GT(walker->transform()->position().x - walked.x, run - 0.5f * (run - walk) * (run - walk) / accel - 0.3f);
+  EXPECT_NEAR(walker->GetComponent<engine::Animator>()->GetFloat("Speed"), run, 0.1f);
   Input() = ControlState{};
   StepSeconds(0.5f);
 
@@ -92,7 +94,7 @@ TEST_F(MovementTest, TheCharacterWalksRunsTurnsAndJumps) {
     top = std::max(top, walker->transform()->position().y);
   }
   Input().jump = false;
-  EXPECT_NEAR(top, 1.3f, 0.1f) << "one jump per press, to the jump height";
+  EXPECT_NEAR(top, character->jumpHeight, 0.1f) << "one jump per press, to the jump height";
   EXPECT_LT(walker->transform()->position().y, 0.05f);
 
   // Turning the camera turns the heading the stick is read against.
@@ -101,7 +103,7 @@ TEST_F(MovementTest, TheCharacterWalksRunsTurnsAndJumps) {
   Input().move = glm::vec2(0.0f, 1.0f);
   StepSeconds(1.0f);
   Input().move = glm::vec2(0.0f);
-  EXPECT_GT(walker->transform()->position().x - before.x, 2.0f);
+  EXPECT_GT(walker->transform()->position().x - before.x, 0.8f * walk);
   EXPECT_LT(std::abs(walker->transform()->position().z - before.z), 0.2f);
 }
 
