@@ -164,6 +164,7 @@ void Input::Apply(const InputEvent& e) {
       break;
     // One finger drives the UI pointer at a time, as a mouse would.
     case InputEventType::TouchDown:
+      touchSeen_ = true;
       if (activeFinger_ >= 0) break;
       activeFinger_ = e.device;
       pointer(PointerPhase::Down, e.position);
@@ -279,6 +280,11 @@ float Input::GetControllerAxis(std::string_view name) {
 int Input::controllerCount() {
   const Input* in = Current();
   return in != nullptr ? static_cast<int>(in->controllers_.size()) : 0;
+}
+
+bool Input::touchSeen() {
+  const Input* in = Current();
+  return in != nullptr && in->touchSeen_;
 }
 
 float Input::Axis(std::string_view name, bool raw) {

@@ -76,6 +76,7 @@ class Input : public EngineService {
   static bool GetControllerButtonDown(std::string_view name);
   static float GetControllerAxis(std::string_view name);  // dead zone applied
   static int controllerCount();
+  static bool touchSeen();  // a finger has touched the screen since the engine started
 
   // --- where input comes from ---
   void Inject(InputEvent event);  // takes effect in the next frame's first phase
@@ -108,6 +109,7 @@ class Input : public EngineService {
   glm::vec2 mouseDelta_{0.0f};
   float wheel_ = 0.0f;
   int activeFinger_ = -1;
+  bool touchSeen_ = false;
   std::map<int, Controller> controllers_;
   std::set<std::string> unknownAxes_;
   glm::vec2 windowSize_{0.0f};

@@ -79,6 +79,9 @@ class Selectable : public Component {
   // A move key on the focused control, before the focus moves: true when the control used it (a
   // slider takes left and right). `direction` is one of the four unit steps, y up.
   virtual bool OnNavigate(glm::vec2 /*direction*/) { return false; }
+  // The press that began on this control has ended, wherever the pointer is now (held controls let
+  // go here). Called whether or not the control can still respond.
+  virtual void OnPointerUp(glm::vec2 /*canvasPixel*/) {}
 };
 
 }  // namespace engine

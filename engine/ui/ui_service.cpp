@@ -235,6 +235,7 @@ void UiService::Move(const PointIn& point) {
 void UiService::Up(const PointIn& point) {
   Selectable* pressed = pressed_.get();
   pressed_.reset();
+  if (pressed != nullptr) pressed->OnPointerUp(PointFor(point, *pressed));
   if (pressed == nullptr || TargetAt(point) != pressed) return;
   if (pressed->CanRespond()) pressed->OnPointerClick();
 }

@@ -15,6 +15,7 @@
 #include "gameplay/hud_key_bindings.h"
 #include "platform/action_controller/action_camera.h"
 #include "platform/controls/engine_controls.h"
+#include "platform/controls/touch_controls.h"
 #include "platform/flight/flight.h"
 #include "platform/minimap/minimap.h"
 #include "platform/minimap/minimap_view.h"
@@ -36,8 +37,36 @@ const vec4 kPanel{0.05f, 0.07f, 0.12f, 0.85f};
 const vec4 kButton{0.16f, 0.45f, 0.85f, 0.9f};
 const vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
 
+// The HUD's buttons share one size, placed by their lower-left corner in fractions of the canvas
+// (the mode panels span the whole canvas and draw nothing themselves). Everything sits in the right
+// third, clear of the stick on the left and of the hero in the middle of the picture.
+const vec2 kButtonSize{0.075f, 0.12f};
+constexpr float kColumn[3] = {0.70f, 0.79f, 0.88f};
+constexpr float kRow[3] = {0.04f, 0.19f, 0.34f};
+
 engine::Button* RoundButton(const std::string& name, engine::Transform* parent, vec2 at, const std::string& caption) {
-  return TextButton(name, parent, at, at + vec2(0.09f, 0.12f), kButton, caption, 22, kInk);
+  return TextButton(name, parent, at, at + kButtonSize, kButton, caption, 22, kInk);
+}
+
+vec2 Slot(int column, int row) { return {kColumn[column], kRow[row]}; }
+
+// A button held rather than clicked, feeding the packages' controls while it is down.
+void HoldButton(const std::string& name, engine::Transform* parent, vec2 at, platform::HeldControl control) {
+  engine::Image* shape = Box(name, parent, at, at + kButtonSize, kButton);
+  Label("Caption", shape->transform(), vec2(0.0f), vec2(1.0f), 22, engine::TextAnchor::MiddleCenter, kInk, name);
+  shape->gameObject()->AddComponent<platform::HoldButton>()->control = control;
+}
+
+// The movement stick's zone on the left: it takes the pointer though it draws nothing until used.
+void MoveStick(engine::Transform* canvas) {
+  engine::Image* zone = Box("MoveStick", canvas, vec2(0.0f), vec2(0.3f, 0.5f), vec4(0.0f));
+  auto* stick = zone->gameObject()->AddComponent<platform::VirtualJoystick>();
+  engine::Image* ring = Box("Ring", zone->transform(), vec2(0.4f), vec2(0.6f), vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  ring->raycastTarget = false;
+  engine::Image* knob = Box("Knob", zone->transform(), vec2(0.45f), vec2(0.55f), vec4(0.16f, 0.45f, 0.85f, 0.0f));
+  knob->raycastTarget = false;
+  stick->ring = ring;
+  stick->knob = knob;
 }
 
 GameObject* Panel(const std::string& name, engine::Transform* parent, vec2 lo, vec2 hi, bool shown) {
@@ -93,42 +122,49 @@ Hud BuildHud() {
   bar->type = engine::ImageType::Filled;
   hud.healthBar = bar;
 
-  GameObject* action = Panel("ActionControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), true);
+  MoveStick(c);
+
+  GameObject* action = Panel("ActionControlsPanel", c, vec2(0.0f), vec2(1.0f), true);
   engine::Transform* a = action->transform();
-  engine::Button* punch = RoundButton("PunchBtn", a, vec2(0.75f, 0.1f), "Punch");
+  engine::Button* punch = RoundButton("PunchBtn", a, Slot(2, 0), "Punch");
   punch->onClick.AddListener(ui, &UiManager::PunchBtn);
-  engine::Button* kick = RoundButton("KickBtn", a, vec2(0.55f, 0.1f), "Kick");
+  engine::Button* kick = RoundButton("KickBtn", a, Slot(1, 0), "Kick");
   kick->onClick.AddListener(ui, &UiManager::KickBtn);
-  engine::Button* aim = RoundButton("AimBtn", a, vec2(0.75f, 0.4f), "Aim");
+  HoldButton("Jump", a, Slot(0, 0), platform::HeldControl::Jump);
+  engine::Button* aim = RoundButton("AimBtn", a, Slot(2, 1), "Aim");
   ui->AimBtn = aim;
-  RoundButton("SetShootingControls", a, vec2(0.55f, 0.4f), "Gun")
-      ->onClick.AddListener(ui, &UiManager::SetShootingControls);
-  RoundButton("HookUI", a, vec2(0.35f, 0.4f), "Hook")->onClick.AddListener(ui, &UiManager::HookUI);
-  GameObject* shooting = Panel("ShootingControls", a, vec2(0.0f, 0.7f), vec2(1.0f, 1.0f), false);
+  RoundButton("SetShootingControls", a, Slot(1, 1), "Gun")->onClick.AddListener(ui, &UiManager::SetShootingControls);
+  RoundButton("HookUI", a, Slot(0, 1), "Hook")->onClick.AddListener(ui, &UiManager::HookUI);
+  GameObject* shooting = Panel("ShootingControls", a, vec2(0.70f, 0.32f), vec2(0.86f, 0.45f), false);
   Label("Hint", shooting->transform(), vec2(0.0f), vec2(1.0f), 20, engine::TextAnchor::MiddleCenter, kInk,
         "Aim, then hold fire");
   ui->ActionControlsPanel = action;
   ui->ShootingControls = shooting;
 
-  GameObject* driving = Panel("DriverControlsPanel", c, vec2(0.55f, 0.02f), vec2(0.98f, 0.5f), false);
-  RoundButton("Interact", driving->transform(), vec2(0.75f, 0.4f), "Exit")
+  GameObject* driving = Panel("DriverControlsPanel", c, vec2(0.0f), vec2(1.0f), false);
+  RoundButton("Interact", driving->transform(), Slot(2, 1), "Exit")
       ->onClick.AddListener(
           [] {
             if (auto* vehicles = platform::vehicle_kit::VehicleManager::Instance()) vehicles->Interact();
           },
           root);
+  HoldButton("Brake", driving->transform(), Slot(2, 0), platform::HeldControl::Brake);
   ui->DriverControlsPanel = driving;
 
-  GameObject* notFly = Panel("NotFlyBtns", c, vec2(0.02f, 0.55f), vec2(0.2f, 0.75f), true);
-  engine::Button* flyOn = RoundButton("FlyActiveBtn", notFly->transform(), vec2(0.1f, 0.1f), "Fly");
-  GameObject* flyControls = Panel("FlyControls", c, vec2(0.02f, 0.55f), vec2(0.2f, 0.75f), false);
-  engine::Button* flyOff = RoundButton("FlyDisableBtn", flyControls->transform(), vec2(0.1f, 0.1f), "Land");
+  // Flight shows the driving panel too (the flying mode switches through the driving one), so the
+  // climb and descend buttons keep to the column the driving panel leaves free.
+  GameObject* notFly = Panel("NotFlyBtns", c, vec2(0.0f), vec2(1.0f), true);
+  engine::Button* flyOn = RoundButton("FlyActiveBtn", notFly->transform(), Slot(2, 2), "Fly");
+  GameObject* flyControls = Panel("FlyControls", c, vec2(0.0f), vec2(1.0f), false);
+  engine::Button* flyOff = RoundButton("FlyDisableBtn", flyControls->transform(), Slot(2, 2), "Land");
+  HoldButton("Climb", flyControls->transform(), Slot(0, 1), platform::HeldControl::Jump);
+  HoldButton("Descend", flyControls->transform(), Slot(0, 0), platform::HeldControl::Descend);
   ui->NotFlyBtns = notFly;
   ui->FlyControls = flyControls;
   ui->FlyActiveBtn = flyOn;
   ui->FlyDisableBtn = flyOff;
 
-  ui->HookUi = Panel("HookUi", c, vec2(0.3f, 0.02f), vec2(0.5f, 0.2f), false);
+  ui->HookUi = Panel("HookUi", c, vec2(0.32f, 0.02f), vec2(0.52f, 0.2f), false);
   ui->GetVehiclePanel = Prompt("GetVehiclePanel", c, "Get a vehicle for this mission");
   ui->GetSuperHeroPanel = Prompt("GetSuperHeroPanel", c, "Only a flying hero can reach this");
 

@@ -2,18 +2,21 @@
 // The gameplay HUD built in code, as the gameplay scene holds it: the object "Manager" with the
 // UiManager, its control panels and prompts under one canvas, the camera rigs of the three modes
 // and the minimap. Every button object carries the name of the operation its click calls
-// ("PunchBtn", "KickBtn", "SetShootingControls", "HookUI", "raceFinishedBtn", "TaskComplete",
-// "Interact") or, for the package handlers bound at hand-over, the field it fills ("FlyActiveBtn",
-// "FlyDisableBtn", "AimBtn").
+// ("PunchBtn", "KickBtn", "SetShootingControls", "HookUI", "raceFinishedBtn", "Interact") or, for the
+// package handlers bound at hand-over, the field it fills ("FlyActiveBtn", "FlyDisableBtn",
+// "AimBtn"). The on-screen controls for held inputs (platform/controls/touch_controls.h) are named
+// after what they hold: the stick "MoveStick" on the left, "Jump", "Brake", "Climb" and "Descend".
+// The mode panels span the canvas and draw nothing; their buttons sit in the right third.
 //
 //   Manager                        UiManager, HudKeyBindings
 //     HUD (canvas)
 //       HealthBar                  the hero's bar (a filled image)
-//       ActionControlsPanel        PunchBtn, KickBtn, AimBtn, SetShootingControls, HookUI
+//       MoveStick                  VirtualJoystick (Ring, Knob), bottom left
+//       ActionControlsPanel        PunchBtn, KickBtn, Jump, AimBtn, SetShootingControls, HookUI
 //         ShootingControls         (hidden) its fire hint
-//       DriverControlsPanel        (hidden) Interact
+//       DriverControlsPanel        (hidden) Interact, Brake
 //       NotFlyBtns                 FlyActiveBtn
-//       FlyControls                (hidden) FlyDisableBtn
+//       FlyControls                (hidden) FlyDisableBtn, Climb, Descend
 //       HookUi                     (hidden)
 //       GetVehiclePanel, GetSuperHeroPanel, RaceFinishedPanel   (hidden) prompts and the result
 //       MiniMapPanel/Map           MiniMapView of the MiniMap below, top right

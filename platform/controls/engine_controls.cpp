@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/time.h"
+#include "platform/controls/touch_controls.h"
 
 namespace platform {
 namespace {
@@ -28,8 +29,13 @@ void ReadEngineControls(ControlState& state, const ControlTuning& tuning) {
   state.move = move;
 
   const float dt = engine::Time::unscaledDeltaTime;
-  glm::vec2 look(Finite(Input::GetAxis("Mouse X")) * tuning.mouseDegreesPerPixel,
-                 Finite(Input::GetAxis("Mouse Y")) * tuning.mouseDegreesPerPixel);
+  const TouchControls* touch = TouchControls::Find();
+  glm::vec2 look(0.0f);
+  // A mouse dragging the on-screen stick or holding one of its buttons is not looking round.
+  if (touch == nullptr || !touch->holdsPointer()) {
+    look =
+        glm::vec2(Finite(Input::GetAxis("Mouse X")), Finite(Input::GetAxis("Mouse Y"))) * tuning.mouseDegreesPerPixel;
+  }
   look.x += Finite(Input::GetControllerAxis("rightx")) * tuning.stickDegreesPerSecond * dt;
   // A controller's stick reads down as positive; looking up is positive here.
   look.y -= Finite(Input::GetControllerAxis("righty")) * tuning.stickDegreesPerSecond * dt;
@@ -46,6 +52,16 @@ void ReadEngineControls(ControlState& state, const ControlTuning& tuning) {
   state.kick = Input::GetKey("k") || Input::GetControllerButton("y");
   state.interact = Input::GetKey("e") || Input::GetControllerButton("b");
   state.fly = Input::GetKey("f") || Input::GetControllerButton("rightshoulder");
+
+  // The on-screen stick and hold buttons: the stronger stick wins, held buttons add.
+  if (touch != nullptr) {
+    const TouchState& t = touch->state();
+    if (glm::length(t.move) > glm::length(state.move)) state.move = t.move;
+    state.run = state.run || t.run;
+    state.jump = state.jump || t.jump;
+    state.descend = state.descend || t.descend;
+    state.brake = state.brake || t.brake;
+  }
 }
 
 void UseEngineControls(ControlTuning tuning) {

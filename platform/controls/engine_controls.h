@@ -8,6 +8,8 @@
 //   aim         right mouse / left trigger               punch     J / X
 //   kick        K / Y                                    interact  E / B (get in or out of a car)
 //   hand brake  Space / A                                fly       F / right shoulder
+//
+// The on-screen controls (touch_controls.h) add their stick and held buttons to the same reading.
 
 #include "platform/controls/control_input.h"
 

@@ -119,6 +119,79 @@ TEST_F(MovementTest, TheActionCameraOrbitsItsTargetAtItsDistance) {
   EXPECT_TRUE(std::isfinite(rig->transform()->position().x)) << "wild input never poisons the rig";
 }
 
+TEST_F(MovementTest, EveryCameraRigStaysInFrontOfAWallBehindItsTargetAndEasesBackOut) {
+  engine::GameObject* walker = Walker();
+  // A wall 1.5 m behind the walker (the rigs start behind it, towards -Z).
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->transform()->SetPosition(glm::vec3(0.0f, 3.0f, -2.0f));
+  wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(20.0f, 6.0f, 1.0f));
+  engine::GameObject* rigs[3] = {engine::GameObject::Create("ActionRig"), engine::GameObject::Create("FollowRig"),
+                                 engine::GameObject::Create("OrbitRig")};
+  auto* action = rigs[0]->AddComponent<action_controller::ActionCamera>();
+  rigs[1]->AddComponent<vehicle_kit::FollowCamera>()->target = walker->transform();
+  rigs[2]->AddComponent<flight::OrbitCamera>()->player = walker->transform();
+  StepSeconds(0.5f);
+  for (engine::GameObject* rig : rigs) {
+    const glm::vec3 at = rig->transform()->position();
+    EXPECT_GT(at.z, -1.5f + 0.3f) << rig->name << ": in front of the wall, with room for the near plane";
+    EXPECT_LT(at.z, 0.0f) << rig->name << ": still behind the walker";
+  }
+  // A car passing behind does not push the camera in: only scenery does.
+  engine::Destroy(wall);
+  vehicle_kit::CarOptions parked;
+  parked.position = glm::vec3(0.0f, 0.0f, -3.0f);
+  parked.yaw = 90.0f;
+  vehicle_kit::BuildCar(parked);
+  Step();
+  const float pulled = glm::length(rigs[0]->transform()->position() - glm::vec3(0.0f, action->height, 0.0f));
+  EXPECT_LT(pulled, action->distance - 1.0f) << "the lag eases it out";
+  StepSeconds(1.0f);
+  EXPECT_NEAR(glm::length(rigs[0]->transform()->position() - glm::vec3(0.0f, action->height, 0.0f)), action->distance,
+              0.02f);
+}
+
+TEST_F(MovementTest, AKerbIsWalkedAndDrivenUpWithoutLosingPace) {
+  // A pavement 0.15 m high from z = 3 on.
+  engine::GameObject* kerb = engine::GameObject::Create("Pavement");
+  kerb->transform()->SetPosition(glm::vec3(0.0f, -0.425f, 53.0f));
+  kerb->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(100.0f, 1.15f, 100.0f));
+  for (const bool run : {false, true}) {
+    engine::GameObject* walker = Walker();
+    Step(5);
+    const auto* character = walker->GetComponent<action_controller::ActionCharacter>();
+    const float speed = run ? character->runSpeed : character->walkSpeed;
+    Input().move = glm::vec2(0.0f, 1.0f);
+    Input().run = run;
+    float slowest = 1e9f, highest = 0.0f;
+    const int frames = static_cast<int>(60.0f * 9.0f / speed);
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      const glm::vec3 p = walker->transform()->position();
+      const glm::vec3 v = walker->GetComponent<engine::Rigidbody>()->velocity();
+      if (i > 30 && p.z < 8.0f) slowest = std::min(slowest, glm::length(glm::vec2(v.x, v.z)));
+      highest = std::max(highest, p.y);
+    }
+    Input() = ControlState{};
+    EXPECT_GT(walker->transform()->position().z, 8.0f);
+    EXPECT_NEAR(walker->transform()->position().y, 0.15f, 0.02f) << "up on the pavement";
+    EXPECT_GT(slowest, 0.75f * speed) << (run ? "running" : "walking") << ": no stumble at the kerb";
+    EXPECT_LT(highest, 0.15f + 0.05f) << "no hop over it";
+    engine::DestroyImmediate(walker);
+  }
+  vehicle_kit::CarOptions options;
+  options.position = glm::vec3(20.0f, 0.0f, -20.0f);
+  auto* car = vehicle_kit::BuildCar(options)->GetComponent<vehicle_kit::Car>();
+  Step(10);
+  car->throttle = 1.0f;
+  StepSeconds(3.0f);
+  const float before = car->forwardSpeed();
+  StepSeconds(1.0f);
+  EXPECT_GT(car->transform()->position().z, 10.0f);
+  EXPECT_NEAR(car->transform()->position().y, 0.15f, 0.02f) << "rolled up onto the pavement";
+  EXPECT_GT(car->forwardSpeed(), before) << "without a knock";
+  EXPECT_GT(car->transform()->up().y, 0.999f) << "and level";
+}
+
 TEST_F(MovementTest, AShotDamagesWhatItStrikesWhileAimingOnly) {
   engine::GameObject* walker = Walker();
   engine::GameObject* target = engine::GameObject::Create("Target");
