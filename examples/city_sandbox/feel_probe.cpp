@@ -166,13 +166,6 @@ void Cameras(std::vector<Reading>& out) {
     const bool inside = glm::all(glm::greaterThan(c, lo)) && glm::all(glm::lessThan(c, hi));
     const glm::vec3 focus = t.hero()->transform()->position() + glm::vec3(0.0f, cam->height, 0.0f);
     out.push_back({"on-foot camera inside the wall behind the hero", inside ? 1.0 : 0.0, "yes=1"});
-    {
-      const glm::vec3 f = t.hero()->transform()->position() + glm::vec3(0.0f, cam->height, 0.0f);
-      auto hit = engine::Physics::Raycast(f, glm::normalize(c - f), 10.0f);
-      fprintf(stderr, "DBG hero %.2f %.2f %.2f cam %.2f %.2f %.2f facade z %.2f hit %d %.2f %s\n", f.x, f.y, f.z, c.x,
-              c.y, c.z, lo.z, hit.has_value(), hit ? hit->distance : -1.0f,
-              hit ? hit->collider->gameObject()->name.c_str() : "");
-    }
     out.push_back({"on-foot camera distance with a wall behind", glm::length(c - focus), "m"});
   }
 }

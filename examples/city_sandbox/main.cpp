@@ -4,7 +4,7 @@
 // prints the movement readings (feel_probe.h) and ends.
 //
 //   city_sandbox [--offscreen] [--script FILE] [--seconds S] [--screenshot FILE --at S] [--traffic N]
-//                [--log] [--measure]
+//                [--log] [--touch] [--measure]
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,17 +26,18 @@
 #include "examples/city_sandbox/sandbox.h"
 #include "game/automation/runner.h"
 #include "game/automation/script.h"
-#include "platform/controls/engine_controls.h"
+#include "platform/controls/touch_controls.h"
 
 int main(int argc, char** argv) {
   CLI::App app("City sandbox");
-  bool offscreen = false, measure = false, log = false;
+  bool offscreen = false, measure = false, log = false, touch = false;
   std::string script, screenshot;
   float seconds = 0.0f, at = 1.0f;
   int traffic = 24, width = 1280, height = 720;
   app.add_flag("--offscreen", offscreen, "draw without a display");
   app.add_flag("--measure", measure, "print the movement readings and end");
   app.add_flag("--log", log, "a line of speeds twice a second");
+  app.add_flag("--touch", touch, "show the on-screen controls from the start");
   app.add_option("--script", script, "an automation script to play");
   app.add_option("--seconds", seconds, "end after this long (a cap with a script)");
   app.add_option("--screenshot", screenshot, "a PNG of the frame at --at seconds");
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   options.trafficCars = traffic;
   options.feelLog = log;
   city_sandbox::Build(options);
+  if (touch) platform::TouchControls::Get().Show();
 
   if (script.empty()) {
     engine::WindowedRunOptions run;

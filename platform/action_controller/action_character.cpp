@@ -39,7 +39,12 @@ void ActionCharacter::FixedUpdate() {
   velocity.x = flat.x;
   velocity.z = flat.z;
   const bool jumping = jumpQueued_ && grounded_;
-  if (jumping) velocity.y = std::sqrt(2.0f * std::abs(engine::Physics::gravity.y) * jumpHeight);
+  if (jumping) {
+    // Half a step of gravity more, as the fixed step takes it off before the body first rises: the
+    // apex is then the jump height.
+    const float g = std::abs(engine::Physics::gravity.y);
+    velocity.y = std::sqrt(2.0f * g * std::max(jumpHeight, 0.0f)) + 0.5f * g * dt;
+  }
   jumpQueued_ = false;
   // Over a step the body keeps the pace it wants, instead of what the bump left it.
   if (grounded_ && !jumping && glm::length(wanted) > 0.1f &&
