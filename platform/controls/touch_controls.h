@@ -64,8 +64,10 @@ class TouchControls : public engine::EngineService {
   bool heldRun_ = false;
 };
 
+// Both controls keep out of keyboard and controller navigation: those have keys of their own.
 class VirtualJoystick : public engine::Selectable {
  public:
+  VirtualJoystick() { navigation = engine::NavigationMode::None; }
   engine::Ref<engine::Image> ring;  // drawn round the centre, radius × 2 a side
   engine::Ref<engine::Image> knob;  // follows the pointer, clamped to the ring
   float radiusShare = 0.3f;         // the ring's radius: this share of the zone's shorter side
@@ -97,6 +99,7 @@ class VirtualJoystick : public engine::Selectable {
 
 class HoldButton : public engine::Selectable {
  public:
+  HoldButton() { navigation = engine::NavigationMode::None; }
   HeldControl control = HeldControl::Jump;
 
   [[nodiscard]] bool held() const { return held_; }

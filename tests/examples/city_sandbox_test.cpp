@@ -135,4 +135,24 @@ TEST_F(CitySandboxTest, TheStickDraggedRightMovesTheHeroRightAndLettingGoStopsIt
   EXPECT_NEAR(top - ground, character()->jumpHeight, 0.15f);
 }
 
+TEST_F(CitySandboxTest, AStickHiddenOrDestroyedWhileHeldLetsGo) {
+  platform::UseEngineControls();
+  engine::Input& input = engine::Input::Get();
+  const glm::vec2 press = WindowAt(glm::vec2(0.15f, 0.25f));
+  input.InjectMouseButton(0, true, press);
+  input.InjectMouseMove(press + glm::vec2(0.0f, -200.0f));  // up the screen: forward
+  StepSeconds(0.5f);
+  ASSERT_GT(FlatSpeed(), 1.0f);
+  engine::GameObject::Find("MoveStick")->SetActive(false);
+  StepSeconds(0.5f);
+  EXPECT_EQ(platform::TouchControls::Get().state().move, glm::vec2(0.0f)) << "no stick left pushed";
+  EXPECT_FALSE(platform::TouchControls::Get().holdsPointer()) << "the mouse looks round again";
+  EXPECT_LT(FlatSpeed(), 0.05f);
+  input.InjectMouseButton(0, false, press);
+  Step();
+  engine::Destroy(sandbox.hud.root.get());
+  Step(2);
+  EXPECT_EQ(platform::TouchControls::Get().state().move, glm::vec2(0.0f));
+}
+
 }  // namespace
