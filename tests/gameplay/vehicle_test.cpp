@@ -164,6 +164,7 @@ TEST_F(CityTest, TheCitysTrafficDrivesItsRingAndKeepsClearOfEachOther) {
       engine::FindObjectsOfType<platform::vehicle_kit::TrafficCar>();
   ASSERT_EQ(traffic.size(), 8u);
   std::vector<glm::vec3> start;
+  start.reserve(traffic.size());
   for (auto* car : traffic) start.push_back(car->transform()->position());
   StepSeconds(30.0f);
   float closest = 1e9f;
