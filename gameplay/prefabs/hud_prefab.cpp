@@ -151,8 +151,8 @@ Hud BuildHud() {
   HoldButton("Brake", driving->transform(), Slot(2, 0), platform::HeldControl::Brake);
   ui->DriverControlsPanel = driving;
 
-  // Flight shows the driving panel too (the flying mode switches through the driving one), so the
-  // climb and descend buttons keep to the column the driving panel leaves free.
+  // The flying mode passes through the driving one, so the climb and descend buttons keep to a
+  // column the driving panel's buttons leave free.
   GameObject* notFly = Panel("NotFlyBtns", c, vec2(0.0f), vec2(1.0f), true);
   engine::Button* flyOn = RoundButton("FlyActiveBtn", notFly->transform(), Slot(2, 2), "Fly");
   GameObject* flyControls = Panel("FlyControls", c, vec2(0.0f), vec2(1.0f), false);
