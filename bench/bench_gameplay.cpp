@@ -4,6 +4,9 @@
 //   BM_CityFrame/24   the city with its 24 traffic cars, the on-foot camera behind a stand-in hero at
 //                     the start point looking north over the river, the gameplay HUD
 //   BM_CityFrame/0    the same streets without traffic
+//   BM_GamePlayFrame  the game's own "GamePlay" scene as a player plays it: level 4 (Crossfire) with
+//                     the city's traffic, the three heroes, the level controller's HUD over the
+//                     gameplay HUD, the hero at the first point and the two gunmen shooting at him
 // Counters: fps, cpu_ms (processor time of all threads per frame), the draw calls, meshes and
 // triangles of one frame. With SKYLINE_BENCH_SHOT=/path.png the last frame is saved there.
 
@@ -12,17 +15,27 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window_service.h"
+#include "engine/scene_manager.h"
 #include "engine/transform.h"
+#include "engine/ui/button.h"
+#include "framework/framework_enums.h"
+#include "framework/game_manager.h"
+#include "framework/save_data.h"
+#include "framework/save_system.h"
+#include "game/automation/runner.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/city_world.h"
+#include "game/scenes/gameplay_scene.h"
 #include "gameplay/prefabs/hud_prefab.h"
 #include "platform/action_controller/action_camera.h"
 #include "platform/minimap/minimap.h"
@@ -37,18 +50,39 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_CityFrame(benchmark::State& state) {
+// Runs the benchmark's frames and sets its counters; the last frame goes to SKYLINE_BENCH_SHOT.
+void Measure(benchmark::State& state, Engine& engine) {
+  const double cpuBefore = ProcessCpuSeconds();
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
+  Renderer* renderer = WindowService::Get().renderer();
+  const RenderStats& stats = renderer->stats();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpu_ms"] =
+      1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
+  state.counters["drawn"] = stats.meshesDrawn;
+  state.counters["tris"] = stats.triangles;
+  if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
+    Renderer::Screenshot(shot);
+  }
+}
+
+bool OpenWindow(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowOptions options;
+  options.vsync = false;
+  options.hidden = true;
+  if (WindowService::Get().Open(options)) return true;
+  state.SkipWithError("no window");
+  return false;
+}
+
+void BM_CityFrame(benchmark::State& state) {
   Log::SetEchoToStderr(false);
   {
     Engine engine(EngineOptions{false});
-    WindowOptions options;
-    options.vsync = false;
-    options.hidden = true;
-    if (!WindowService::Get().Open(options)) {
-      state.SkipWithError("no window");
-      return;
-    }
+    if (!OpenWindow(state)) return;
     game::CityWorldOptions cityOptions;
     cityOptions.trafficCars = static_cast<int>(state.range(0));
     game::CityWorld city = game::BuildCityWorld(cityOptions);
@@ -67,24 +101,51 @@ void BM_CityFrame(benchmark::State& state) {
       marker->AddComponent<platform::minimap::MapItem>();
     }
     for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);  // the rig settles, the traffic moves off
-    const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
-    const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
-    Renderer* renderer = WindowService::Get().renderer();
-    const RenderStats& stats = renderer->stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["cpu_ms"] =
-        1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
-    state.counters["drawn"] = stats.meshesDrawn;
-    state.counters["tris"] = stats.triangles;
-    if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
-      Renderer::Screenshot(shot);
-    }
+    Measure(state, engine);
   }
   Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_CityFrame)->Arg(24)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void PressButton(const char* name) {
+  GameObject* go = GameObject::Find(name);
+  if (auto* button = go != nullptr ? go->GetComponent<Button>() : nullptr) button->Click();
+}
+
+void BM_GamePlayFrame(benchmark::State& state) {
+  namespace FG = LumoraInteractive::Forgeline;
+  Log::SetEchoToStderr(false);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skyline-bench-gameplay";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  {
+    Engine engine(EngineOptions{false});
+    if (!OpenWindow(state)) return;
+    Application::SetPersistentDataPath(data.string());
+    FG::FGL_SaveSystem::LoadProgress();
+    FG::SaveData::Instance->Level = 4;
+    FG::FGL_SaveSystem::SaveProgress();
+    SceneManager::Register("GamePlay", [] { (void)game::BuildGameplayScene(FG::GameMode::LevelMode); });
+    (void)FG::GameManager::Instance();
+    SceneManager::LoadScene("GamePlay");
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60.0f);
+    PressButton("HideLevelBrief");
+    engine.Step(1.0f / 60.0f);
+    // At the corner the gunmen come out: the frames measured are a fight among the traffic.
+    GameObject* hero = game::automation::ScriptRunner::Resolve("hero");
+    GameObject* point = game::automation::ScriptRunner::Resolve("objective");
+    if (hero == nullptr || point == nullptr) {
+      state.SkipWithError("level 4 did not start");
+      return;
+    }
+    hero->transform()->SetPosition(point->transform()->position());
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    Measure(state, engine);
+  }
+  Log::SetEchoToStderr(true);
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

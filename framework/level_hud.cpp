@@ -1,7 +1,9 @@
 #include "framework/level_hud.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/component.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -33,9 +35,16 @@ class Builder {
 
   // A button named after the controller operation it calls.
   void Button(void (C::*operation)(), const std::string& name, const std::string& caption, Transform* parent, vec2 from,
-              vec2 to) const {
-    engine::Button* button =
-        engine::ui_builder::TextButton(name, parent, from, to, style_.button, caption, style_.textSize, style_.ink);
+              vec2 to, LevelHudButtonRole role = {}) const {
+    engine::Button* button = nullptr;
+    if (style_.makeButton) {
+      button = style_.makeButton(name, caption, parent, from, to, role);
+    } else {
+      button =
+          engine::ui_builder::TextButton(name, parent, from, to, style_.button, caption, style_.textSize, style_.ink);
+    }
+    button->defaultFocus = role.first;
+    button->isBackButton = role.back;
     button->onClick.AddListener(gc_, operation);
   }
 
@@ -43,6 +52,7 @@ class Builder {
     void (C::*operation)();
     const char* name;  // the operation's name, as the button object is called
     const char* caption;
+    LevelHudButtonRole role;
   };
 
   // An end-of-level screen: its title above a row of buttons.
@@ -54,7 +64,7 @@ class Builder {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       const float left = 0.05f + width * static_cast<float>(i);
       Button(actions[i].operation, actions[i].name, actions[i].caption, screen->transform(), vec2(left + 0.01f, 0.05f),
-             vec2(left + width - 0.01f, 0.2f));
+             vec2(left + width - 0.01f, 0.2f), actions[i].role);
     }
     return screen;
   }
@@ -64,6 +74,40 @@ class Builder {
  private:
   C* gc_;
   LevelHudStyle style_;
+};
+
+// Shows the scrim exactly while one of the overlays is shown. Told by the overlays themselves as they
+// are shown and hidden, so a click right after an overlay closes reaches what was under it; and once a
+// frame, for an overlay shown or hidden before its watch woke.
+class ScrimWatch : public engine::Component {
+ public:
+  engine::Ref<GameObject> scrim;
+  std::vector<engine::Ref<GameObject>> overlays;
+
+  void LateUpdate() override { Refresh(); }
+
+  void Refresh() const {
+    GameObject* s = scrim.get();
+    if (s == nullptr) return;
+    const bool any = std::any_of(overlays.begin(), overlays.end(), [](const engine::Ref<GameObject>& o) {
+      const GameObject* overlay = o.get();
+      return overlay != nullptr && overlay->activeSelf();
+    });
+    if (s->activeSelf() != any) s->SetActive(any);
+  }
+};
+
+class OverlayWatch : public engine::Component {
+ public:
+  engine::Ref<ScrimWatch> watch;
+
+  void OnEnable() override { Tell(); }
+  void OnDisable() override { Tell(); }
+
+ private:
+  void Tell() const {
+    if (const ScrimWatch* w = watch.get()) w->Refresh();
+  }
 };
 
 }  // namespace
@@ -94,7 +138,8 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
   } else {
     bar = engine::ui_builder::Element("HUDBar", root, at.bar.from, at.bar.to)->transform();
   }
-  b.Button(&C::PauseGame, "PauseGame", "II", bar, at.pause.from, at.pause.to);
+  // Escape pauses; on the pause screen, drawn above the bar, it resumes.
+  b.Button(&C::PauseGame, "PauseGame", "II", bar, at.pause.from, at.pause.to, {.back = true});
   gc->CoinsText = b.Label("CoinsText", bar, at.coins.from, at.coins.to, "0", true);
 
   Transform* line = engine::ui_builder::Element("ObjectiveLine", root, at.objective.from, at.objective.to)->transform();
@@ -110,10 +155,14 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
     built.controls.emplace_back(group->AddComponent<engine::CanvasGroup>());
   }
 
+  engine::Image* scrim = engine::ui_builder::Box("Scrim", root, vec2(0.0f), vec2(1.0f), options.style.scrim);
+  scrim->gameObject()->SetActive(false);
+
   GameObject* pause = b.Panel("PauseScreen", root, vec2(0.3f, 0.2f), vec2(0.7f, 0.8f));
   ui.PauseScreen = pause;
   Transform* p = pause->transform();
-  b.Button(&C::ResumeGame, "ResumeGame", "Resume", p, vec2(0.1f, 0.7f), vec2(0.9f, 0.9f));
+  b.Button(&C::ResumeGame, "ResumeGame", "Resume", p, vec2(0.1f, 0.7f), vec2(0.9f, 0.9f),
+           {.first = true, .back = true});
   b.Button(&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", p, vec2(0.1f, 0.5f), vec2(0.9f, 0.65f));
   b.Button(&C::OpenSettings, "OpenSettings", "Settings", p, vec2(0.1f, 0.3f), vec2(0.9f, 0.45f));
   b.Button(&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", p, vec2(0.1f, 0.1f), vec2(0.9f, 0.25f));
@@ -121,24 +170,29 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
   GameObject* settings = b.Panel("SettingsScreen", root, vec2(0.25f, 0.15f), vec2(0.75f, 0.85f));
   ui.SettingsScreen = settings;
   settings->SetActive(false);  // opened from the pause screen; the controller does not hide it at set-up
-  b.Button(&C::CloseSettings, "CloseSettings", "Close", settings->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
+  b.Button(&C::CloseSettings, "CloseSettings", "Close", settings->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f),
+           {.back = true});
 
   GameObject* brief = b.Panel("LevelBrief", root, vec2(0.2f, 0.2f), vec2(0.8f, 0.8f));
   ui.LevelBrief = brief;
   ui.BriefingText = b.Label("BriefingText", brief->transform(), vec2(0.05f, 0.3f), vec2(0.95f, 0.95f));
-  b.Button(&C::HideLevelBrief, "HideLevelBrief", "Play", brief->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f));
+  b.Button(&C::HideLevelBrief, "HideLevelBrief", "Play", brief->transform(), vec2(0.3f, 0.05f), vec2(0.7f, 0.2f),
+           {.first = true, .back = true});
 
+  // The end screens: the way on takes the focus first, and Escape goes back to the menu.
   using A = Builder::Action;
-  ui.LevelComplete =
-      b.EndScreen("LevelComplete", "Level Complete", root,
-                  {A{&C::LoadNextLevel, "LoadNextLevel", "Next"}, A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"},
-                   A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.LevelFailed = b.EndScreen(
-      "LevelFailed", "Level Failed", root,
-      {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
-  ui.GameComplete = b.EndScreen(
-      "GameComplete", "Skyline Saved!", root,
-      {A{&C::LoadNextLevel, "LoadNextLevel", "Continue"}, A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu"}});
+  const LevelHudButtonRole onward{.first = true};
+  const LevelHudButtonRole away{.back = true};
+  ui.LevelComplete = b.EndScreen(
+      "LevelComplete", "Level Complete", root,
+      {A{&C::LoadNextLevel, "LoadNextLevel", "Next", onward}, A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", {}},
+       A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", away}});
+  ui.LevelFailed = b.EndScreen("LevelFailed", "Level Failed", root,
+                               {A{&C::LoadCurrentLevel, "LoadCurrentLevel", "Retry", onward},
+                                A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", away}});
+  ui.GameComplete = b.EndScreen("GameComplete", "Skyline Saved!", root,
+                                {A{&C::LoadNextLevel, "LoadNextLevel", "Continue", onward},
+                                 A{&C::LoadPreviousLevel, "LoadPreviousLevel", "Menu", away}});
 
   GameObject* rewards = engine::ui_builder::Element("RewardsPanel", root, vec2(0.3f, 0.35f), vec2(0.7f, 0.6f));
   ui.RewardsPanel = rewards;
@@ -153,11 +207,23 @@ LevelHud BuildLevelHud(C* gc, const LevelHudOptions& options) {
                                         vec2(1.0f, top), "0", true));
   }
 
-  GameObject* reason = engine::ui_builder::Element("ReasonPanel", root, vec2(0.3f, 0.6f), vec2(0.7f, 0.75f));
+  // Under the failure screen's title, where a won level's rewards go.
+  GameObject* reason = engine::ui_builder::Element("ReasonPanel", root, vec2(0.3f, 0.47f), vec2(0.7f, 0.62f));
   ui.ReasonPanel = reason;
   ui.ReasonIcon =
       engine::ui_builder::Box("ReasonIcon", reason->transform(), vec2(0.0f), vec2(0.2f, 1.0f), options.style.ink);
   ui.ReasonText = b.Label("ReasonText", reason->transform(), vec2(0.25f, 0.0f), vec2(1.0f, 1.0f));
+
+  if (options.style.scrim.a > 0.0f) {
+    auto* watch = hud->AddComponent<ScrimWatch>();
+    watch->scrim = scrim->gameObject();
+    for (GameObject* overlay : {ui.PauseScreen.get(), ui.SettingsScreen.get(), ui.LevelBrief.get(),
+                                ui.LevelComplete.get(), ui.LevelFailed.get(), ui.GameComplete.get()}) {
+      watch->overlays.emplace_back(overlay);
+      overlay->AddComponent<OverlayWatch>()->watch = watch;
+    }
+    watch->Refresh();
+  }
   return built;
 }
 

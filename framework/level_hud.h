@@ -6,15 +6,16 @@
 //
 //   <name> (canvas)     HUDBar with "PauseGame" and "CoinsText"; "ObjectiveLine/ObjectiveText";
 //                       "GameTimer/TimerText"; the control groups asked for ("Hero N Controls");
-//                       then the overlays PauseScreen (ResumeGame, LoadCurrentLevel, OpenSettings,
-//                       LoadPreviousLevel), SettingsScreen (CloseSettings; hidden), LevelBrief
-//                       (BriefingText, HideLevelBrief), LevelComplete, LevelFailed, GameComplete,
+//                       "Scrim" (shown with any overlay, when the style has one); then the overlays PauseScreen
+//                       (ResumeGame, LoadCurrentLevel, OpenSettings, LoadPreviousLevel), SettingsScreen (CloseSettings;
+//                       hidden), LevelBrief (BriefingText, HideLevelBrief), LevelComplete, LevelFailed, GameComplete,
 //                       RewardsPanel (one "RewardText N" per slot) and ReasonPanel (ReasonIcon,
 //                       ReasonText)
 //
 // The controller hides the overlays at set-up; the settings screen, which it does not hide, starts
 // hidden here. Build it inside a scene build, before the controller wakes.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,24 @@
 
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "framework/level_controller.h"
 
 namespace LumoraInteractive::Forgeline {
+
+// What a button is to its screen for keys and controllers: `first` takes the focus when the player
+// starts steering by keys, `back` answers Escape and the controller's B.
+struct LevelHudButtonRole {
+  bool first = false;
+  bool back = false;
+};
+
+// Makes one of the HUD's buttons (the game's own look); the HUD names it, places it at `from`-`to` of
+// `parent` and binds its click.
+using LevelHudButtonMaker =
+    std::function<engine::Button*(const std::string& name, const std::string& caption, engine::Transform* parent,
+                                  glm::vec2 from, glm::vec2 to, LevelHudButtonRole role)>;
 
 struct LevelHudStyle {
   glm::vec4 panel{0.05f, 0.07f, 0.12f, 0.85f};
@@ -36,6 +51,10 @@ struct LevelHudStyle {
   int titleSize = 22;
   int sortingOrder = 0;         // above the gameplay controls when higher
   glm::vec4 barBackdrop{0.0f};  // behind the pause button and the coins; none when clear
+  // Over the game and its controls while an overlay (pause, settings, briefing, an end screen) shows,
+  // taking the clicks meant for what it covers; none when clear.
+  glm::vec4 scrim{0.0f};
+  LevelHudButtonMaker makeButton;  // none: plain text buttons of `button` and `ink`
 };
 
 // Where the always-shown pieces sit, as fractions of the canvas (the pause button and the coins of

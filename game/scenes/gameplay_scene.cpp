@@ -7,11 +7,14 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/line_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "game/scenes/city_layout.h"
 #include "game/scenes/levels.h"
@@ -21,6 +24,7 @@
 #include "menus/game_settings_panel.h"
 #include "menus/theme.h"
 #include "platform/action_controller/action_camera.h"
+#include "project/fgl_settings.h"
 
 namespace game {
 namespace {
@@ -89,6 +93,45 @@ class HookSight : public engine::Component {
     cross->color = hook != nullptr && hook->AimObj ? vec4(0.3f, 1.0f, 0.35f, 1.0f) : vec4(1.0f, 1.0f, 1.0f, 0.8f);
   }
 };
+
+// The pause screen's settings are the menus' settings panel inside the level HUD's settings screen.
+// The panel's Save and Discard hide the panel alone; this closes the screen with it, back to the pause
+// screen and the game still paused (the controller's CloseSettings starts the clock again, which
+// under a shown pause screen would run the level on behind it), and shows the panel again when the
+// screen next opens.
+class PauseSettings : public engine::Component {
+ public:
+  engine::Ref<FG::FGL_GameController> controller;
+  engine::Ref<GameObject> panel;
+
+  void OnEnable() override {
+    if (GameObject* p = panel.get()) p->SetActive(true);
+  }
+
+  void Update() override {
+    const GameObject* p = panel.get();
+    FG::FGL_GameController* gc = controller.get();
+    if (p == nullptr || gc == nullptr || p->activeSelf()) return;
+    gc->CloseSettings();
+    const GameObject* pause = gc->Interface.PauseScreen.get();
+    if (pause != nullptr && pause->activeSelf()) {
+      engine::Time::timeScale = FG::FGLSettings::GetPauseTimeScale();
+      FG::GameManager::Instance().CurrentGameState = FG::GameState::GamePaused;
+    }
+  }
+};
+
+// The level HUD's buttons in the menus' look: the way on in the primary colour, the others plain.
+FG::LevelHudButtonMaker ThemedButtons() {
+  return [](const std::string& name, const std::string& caption, engine::Transform* parent, glm::vec2 from,
+            glm::vec2 to, FG::LevelHudButtonRole role) {
+    Theme::ButtonSpec spec;
+    spec.style = role.first ? Theme::Style::Primary : Theme::Style::Secondary;
+    spec.first = role.first;
+    spec.back = role.back;
+    return Theme::Button(name, caption, parent, {from, to}, nullptr, {}, spec);
+  };
+}
 
 FG::FGL_GameController* BuildController(FG::GameMode mode) {
   GameObject* object = GameObject::Create("FGL_GameController");
@@ -203,6 +246,8 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
   hudOptions.style.titleSize = 30;
   hudOptions.style.sortingOrder = 1;
   hudOptions.style.barBackdrop = Theme::kPanel;
+  hudOptions.style.makeButton = ThemedButtons();
+  hudOptions.style.scrim = Theme::kScrim;
   // Around the gameplay HUD: the health bar holds the top left and the minimap the top right, so the
   // pause button and the coins sit under the bar, and the clock and the objective in the middle.
   hudOptions.layout.bar = {{0.02f, 0.82f}, {0.2f, 0.91f}};
@@ -216,7 +261,15 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
   behind->controller = gc;
   behind->camera = scene.hud.manager->actionCamera;
   // The pause screen's settings: the game's own settings panel, as the menus show it.
-  if (GameObject* settings = gc->Interface.SettingsScreen.get()) FG::BuildSettingsPanel(settings->transform());
+  if (GameObject* settings = gc->Interface.SettingsScreen.get()) {
+    // The panel brings its own frame and its own way out (Save, Discard): the screen's plain box and
+    // Close button would only show round its edges.
+    if (auto* box = settings->GetComponent<engine::Image>()) box->color = vec4(0.0f);
+    if (engine::Transform* close = settings->transform()->Find("CloseSettings")) close->gameObject()->SetActive(false);
+    auto* tie = settings->AddComponent<PauseSettings>();
+    tie->controller = gc;
+    tie->panel = FG::BuildSettingsPanel(settings->transform());
+  }
 
   const vec3 start = city::StartPoint();
   for (const HeroLook& look : kHeroes) {

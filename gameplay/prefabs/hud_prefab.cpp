@@ -45,7 +45,16 @@ constexpr float kColumn[3] = {0.70f, 0.79f, 0.88f};
 constexpr float kRow[3] = {0.04f, 0.19f, 0.34f};
 
 engine::Button* RoundButton(const std::string& name, engine::Transform* parent, vec2 at, const std::string& caption) {
-  return TextButton(name, parent, at, at + kButtonSize, kButton, caption, 22, kInk);
+  engine::Button* button = TextButton(name, parent, at, at + kButtonSize, kButton, caption, 22, kInk);
+  // A caption shrinks to its button rather than breaking a word over two lines.
+  if (engine::Transform* text = button->transform()->Find("Text")) {
+    auto* label = text->gameObject()->GetComponent<engine::Text>();
+    label->horizontalOverflow = engine::HorizontalWrapMode::Overflow;  // one line, measured whole
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = 12;
+    label->resizeTextMaxSize = 22;
+  }
+  return button;
 }
 
 vec2 Slot(int column, int row) { return {kColumn[column], kRow[row]}; }

@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
+
+#include "engine/image/image.h"
+#include "engine/image/texture.h"
 
 #include "tests/common/test_server.h"
 #include "tests/e2e/game_run.h"
@@ -332,6 +336,72 @@ TEST(WholeGame, AScriptedWindowedRunTakesScreenshots) {
   const GameResult headless = game.Run("screenshot " + game.dir() + "/none.png\n");
   EXPECT_EQ(headless.status, 1);
   EXPECT_NE(headless.err.find("screenshots need a window"), std::string::npos) << headless.err;
+}
+
+// The share of pixels (every third of every third row) that tell one picture from the other.
+double DifferentShare(const engine::Texture& a, const engine::Texture& b) {
+  int differ = 0, seen = 0;
+  for (int y = 0; y < a.height(); y += 3) {
+    for (int x = 0; x < a.width(); x += 3) {
+      const glm::ivec4 d = glm::ivec4(a.GetPixel(x, y)) - glm::ivec4(b.GetPixel(x, y));
+      differ += std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 48 ? 1 : 0;
+      ++seen;
+    }
+  }
+  return static_cast<double>(differ) / seen;
+}
+
+std::size_t Colours(const engine::Texture& picture) {
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < picture.height(); y += 3) {
+    for (int x = 0; x < picture.width(); x += 3) {
+      const glm::u8vec4 p = picture.GetPixel(x, y);
+      colours.insert((p.r << 16) | (p.g << 8) | p.b);
+    }
+  }
+  return colours.size();
+}
+
+// The game's own window at 1280 x 720, as the README's pictures are taken: the main menu, and a level
+// under way with its HUD.
+TEST(WholeGame, TheMainMenuAndALevelWithItsHudArePicturesNotBlankFrames) {
+  GameRun game(TestName());
+  const std::string menuShot = game.dir() + "/menu.png", playShot = game.dir() + "/play.png";
+  const std::string menuScript = game.dir() + "/menu.script", playScript = game.dir() + "/play.script";
+  std::ofstream(menuScript) << "wait 1\nexpect-scene MainMenu\nscreenshot " << menuShot << "\n";
+  std::ofstream(playScript) << "wait 1\nclick HideLevelBrief\nwait 0.5\nscreenshot " << playShot << "\n";
+  for (const auto& [script, scene] : {std::pair{menuScript, "MainMenu"}, std::pair{playScript, "GamePlay"}}) {
+    const GameResult r = e2e::RunGameBinary(
+        {"--offline", "--data-dir", game.dataDir(), "--scene", scene, "--seed", "7", "--script", script}, game.dir(),
+        120);
+    ASSERT_EQ(r.status, 0) << scene << ": " << r.err;
+  }
+  const auto menu = engine::LoadImageFile(menuShot);
+  const auto play = engine::LoadImageFile(playShot);
+  ASSERT_TRUE(menu && play);
+  ASSERT_EQ(menu->width(), 1280);
+  ASSERT_EQ(play->height(), 720);
+  EXPECT_GT(Colours(*menu), 200u);
+  EXPECT_GT(Colours(*play), 200u);
+  EXPECT_GT(DifferentShare(*menu, *play), 0.5);
+
+  // The HUD: the full health bar's red across the top left (canvas 0.02 - 0.32 wide, 0.93 - 0.97 up),
+  // read in picture rows from the top.
+  for (const float across : {0.05f, 0.17f, 0.29f}) {
+    const glm::u8vec4 bar = play->GetPixel(static_cast<int>(across * 1280), static_cast<int>(0.05f * 720));
+    EXPECT_GT(bar.r, 170) << across;
+    EXPECT_LT(bar.g, 80) << across;
+    EXPECT_LT(bar.b, 80) << across;
+  }
+  // ... and the minimap's light streets in the top right corner (0.8 - 0.98 of both sides).
+  int light = 0;
+  for (int y = static_cast<int>(0.03f * 720); y < static_cast<int>(0.19f * 720); y += 2) {
+    for (int x = static_cast<int>(0.81f * 1280); x < static_cast<int>(0.97f * 1280); x += 2) {
+      const glm::u8vec4 p = play->GetPixel(x, y);
+      light += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(light, 500);
 }
 
 TEST(WholeGame, HelpListsEveryOption) {
