@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/line_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "framework/game_manager.h"
@@ -257,6 +258,14 @@ GameplaySceneHandles BuildGameplayScene(FG::GameMode mode) {
   hudOptions.layout.objective = {{0.3f, 0.83f}, {0.7f, 0.9f}};
   scene.levelHud = FG::BuildLevelHud(gc, hudOptions);
   scene.levelHud.root->AddComponent<CoinCounter>()->text = gc->CoinsText;
+  // The failure reason's mark: a red disc of its own size beside the text, not a box stretched to the
+  // panel's height.
+  if (engine::Image* icon = gc->Interface.ReasonIcon.get()) {
+    icon->color = Theme::kDanger;
+    auto* rect = static_cast<engine::RectTransform*>(icon->transform());
+    rect->SetAnchors(glm::vec2(0.1f, 0.5f), glm::vec2(0.1f, 0.5f));
+    rect->SetOffsets(glm::vec2(-28.0f), glm::vec2(28.0f));
+  }
   auto* behind = scene.levelHud.root->AddComponent<CameraBehindHero>();
   behind->controller = gc;
   behind->camera = scene.hud.manager->actionCamera;

@@ -20,6 +20,7 @@
 #include "gameplay/objective_manager.h"
 #include "gameplay/prefabs/character_prefabs.h"
 #include "gameplay/race_prefab.h"
+#include "menus/theme.h"
 #include "platform/minimap/minimap.h"
 #include "platform/vehicle_kit/car_prefab.h"
 
@@ -496,8 +497,9 @@ LevelData SurvivalLevel() {
 }  // namespace
 
 std::vector<GameOverReason> FailureReasons() {
-  return {GameOverReason{nullptr, "Out of time, or out of strength!"},
-          GameOverReason{nullptr, "You ran into the fire!"}, GameOverReason{nullptr, "You touched a live wire!"}};
+  const std::shared_ptr<engine::Sprite> mark = LumoraInteractive::Forgeline::Theme::DiscSprite();
+  return {GameOverReason{mark, "Out of time, or out of strength!"}, GameOverReason{mark, "You ran into the fire!"},
+          GameOverReason{mark, "You touched a live wire!"}};
 }
 
 std::optional<HookSpot> FindHookSpot(const Building& target, const Building* from) {

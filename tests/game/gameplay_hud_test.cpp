@@ -55,4 +55,22 @@ TEST_F(GameplayHudTest, EscapeClosesTheBriefingPausesResumesAndTheSettingsGoBack
   EXPECT_EQ(Run("click ActionControlsPanel/PunchBtn\n"), 0) << err_.str();
 }
 
+// The controller can hand the level to another hero at any moment; the one at the wheel or in the air
+// leaves his car or his flight behind without bringing the level down.
+TEST_F(GameplayHudTest, SwitchingHeroAtTheWheelKeepsTheLevelRunning) {
+  Open(5);
+  ASSERT_EQ(Run("click HideLevelBrief\nframes 2\nkey e down\nframes 2\nkey e up\nframes 2\n"), 0) << err_.str();
+  ASSERT_TRUE(Shown("DriverControlsPanel")) << "at the wheel";
+  Controller()->SwitchPlayer(2, true);
+  ASSERT_EQ(Run("wait 1\nteleport hero objective\nframes 3\nstate\n"), 0) << err_.str();
+  EXPECT_FALSE(LastState()["level"]["decided"].get<bool>());
+}
+
+TEST_F(GameplayHudTest, SwitchingHeroInFlightKeepsTheLevelRunning) {
+  Open(7, 2);
+  ASSERT_EQ(Run("click HideLevelBrief\nclick FlyActiveBtn\nhold Space 1\n"), 0) << err_.str();
+  Controller()->SwitchPlayer(3, true);
+  ASSERT_EQ(Run("wait 1\nteleport hero objective\nframes 3\nexpect-state level.hero \"Hero 3\"\n"), 0) << err_.str();
+}
+
 }  // namespace
