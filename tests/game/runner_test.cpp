@@ -94,6 +94,8 @@ TEST_F(RunnerTest, EachFailureNamesItsLineAndReason) {
       {"screenshot shot.png", "screenshots need a window"},
       {"slide ActionControlsPanel/PunchBtn 0.5", "\"ActionControlsPanel/PunchBtn\" is not a slider"},
   };
+  // The briefing's scrim covers the controls: out of the way first, so each line fails for its own reason.
+  ASSERT_EQ(Run("click HideLevelBrief\n"), 0) << err_.str();
   // A control the player sees but cannot use.
   ScriptRunner::Resolve("ActionControlsPanel/KickBtn")->GetComponent<engine::Button>()->interactable = false;
   for (const Case& c : cases) {
