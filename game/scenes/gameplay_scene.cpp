@@ -187,10 +187,10 @@ engine::CanvasGroup* CompleteHud(const gameplay_prefabs::Hud& hud, FG::FGL_GameC
           if (auto* hook = hero != nullptr ? hero->GetComponent<Graggling>() : nullptr) hook->HookBtn();
         },
         hookUi);
-    // At the middle of the screen, though it belongs to the panel (which covers x 0.3 to 0.5 and y
+    // At the middle of the screen, though it belongs to the panel (which covers x 0.32 to 0.52 and y
     // 0.02 to 0.2 of it), so it shows and hides with the panel.
     engine::Text* cross =
-        engine::ui_builder::Label("HookSight", hookUi->transform(), glm::vec2(0.75f, 2.5f), glm::vec2(1.25f, 2.83f), 40,
+        engine::ui_builder::Label("HookSight", hookUi->transform(), glm::vec2(0.65f, 2.5f), glm::vec2(1.15f, 2.83f), 40,
                                   engine::TextAnchor::MiddleCenter, vec4(1.0f), "+");
     auto* sight = hookUi->AddComponent<HookSight>();
     sight->controller = gc;
