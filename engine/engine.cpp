@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/log.h"
@@ -78,7 +79,8 @@ void Engine::Step(float realDt) {
     badFrameTime_ = false;
   }
   inStep_ = true;
-  world_->SetInFrame(true);
+  // The whole frame walks objects: a DestroyImmediate anywhere in it frees memory at its end only.
+  std::optional<detail::CallbackScope> inFrame(std::in_place);
 
   const float scaled = realDt * Time::timeScale;
   Time::unscaledDeltaTime = realDt;
@@ -134,7 +136,7 @@ void Engine::Step(float realDt) {
   // 8. end of frame
   world_->FlushDestroyed();
   ForEachService([](EngineService& s) { s.EndFrame(); });
-  world_->SetInFrame(false);
+  inFrame.reset();
   scenes_->EndFrame(*world_, realDt);
   inStep_ = false;
 }

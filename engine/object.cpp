@@ -1,5 +1,9 @@
 #include "engine/object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -54,6 +58,18 @@ Object* ResolveObject(Handle handle) {
   const Slot& slot = t.slots[handle.index];
   if (slot.generation != handle.generation || slot.object == nullptr) return nullptr;
   return slot.object->IsAlive() ? slot.object : nullptr;
+}
+
+std::string DescribeDeadRef(const std::type_info& type, Handle handle) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  const std::string ref = "Ref<" + name + ">";
+  if (handle.IsNull()) return ref + " dereferenced while empty";
+  const std::string ids =
+      " (handle index " + std::to_string(handle.index) + ", generation " + std::to_string(handle.generation) + ")";
+  return ref + " dereferenced after its object was destroyed" + ids;
 }
 
 }  // namespace detail

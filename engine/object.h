@@ -5,11 +5,14 @@
 // the generation the slot had when the object was created; generations come from one counter that only
 // grows for the whole process, so a handle kept in a static from an earlier engine (or an earlier test)
 // never aliases a new object. A handle to a destroyed object reads as empty at once, before its memory
-// is freed at the end of the frame.
+// is freed at the end of the frame; dereferencing it (rather than testing it) asserts in Debug builds.
 
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+
+#include "engine/assert.h"
 
 namespace engine {
 
@@ -27,16 +30,23 @@ Handle RegisterObject(Object* object);
 void ReleaseObject(Handle handle);
 Object* ResolveObject(Handle handle);  // nullptr for a stale handle or a destroyed object
 
-// Game callbacks (hooks, routine steps, event handlers) now on the stack. While one runs, a
-// DestroyImmediate keeps the memory until the end of the frame: the code that called the hook still
-// reads the object after it returns.
-inline int callbackDepth = 0;
+// Describes a Ref that resolved to nothing, for the assertion its dereference makes.
+std::string DescribeDeadRef(const std::type_info& type, Handle handle);
+
+// The one guard of the rule "no memory is freed under the feet of code that may still read it":
+// open while the engine walks its objects (the whole frame) and around every game callback (hooks,
+// routine steps, delayed calls, event handlers), wherever it was called from. While it is open, a
+// DestroyImmediate keeps the memory until the end of the frame.
 class CallbackScope {
  public:
-  CallbackScope() { ++callbackDepth; }
-  ~CallbackScope() { --callbackDepth; }
+  CallbackScope() { ++depth_; }
+  ~CallbackScope() { --depth_; }
   CallbackScope(const CallbackScope&) = delete;
   CallbackScope& operator=(const CallbackScope&) = delete;
+  [[nodiscard]] static bool Active() { return depth_ > 0; }
+
+ private:
+  static inline int depth_ = 0;
 };
 }  // namespace detail
 
@@ -80,8 +90,10 @@ class Ref {
       return dynamic_cast<T*>(o);
     }
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Dereferencing a Ref that reads as empty is a fault in the caller (check it first); Debug builds
+  // stop there, naming the type and the handle.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   [[nodiscard]] Handle handle() const { return handle_; }
   void reset() { handle_ = {}; }
@@ -98,6 +110,11 @@ class Ref {
       const Object* o = dynamic_cast<const Object*>(object);
       return o ? o->handle() : Handle{};
     }
+  }
+  T* Checked() const {
+    T* object = get();
+    SKYLINE_ASSERT(object != nullptr, detail::DescribeDeadRef(typeid(T), handle_));
+    return object;
   }
   Handle handle_;
 };

@@ -462,7 +462,10 @@ void Scheduler::RunInvokes() {
     if (repeating) e.due += e.repeatRate > 0.0f ? e.repeatRate : 0.0;
     std::function<void()> call = std::move(e.call);
     if (!repeating) RemoveInvoke(invoke);
-    call();
+    {
+      const detail::CallbackScope inCallback;
+      call();
+    }
     if (!repeating || invoke->ticket != ticket) continue;  // done, or the call cancelled itself
     invoke->entry.call = std::move(call);
     invokeDue_.Push(invoke->timer, invoke, invoke->entry.due);

@@ -1,11 +1,18 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 
 namespace engine {
+namespace {
+// Destroy callbacks may destroy (or create) further objects; these bound how long a flush, and the
+// engine's teardown, keep going after them.
+constexpr int kFlushRounds = 16;
+constexpr int kTeardownRounds = 4;
+}  // namespace
 
 World::World() = default;
 World::~World() { DestroyEverything(); }
@@ -194,6 +201,9 @@ void World::Destroy(Object& object) {
   }
   auto* c = dynamic_cast<Component*>(&object);
   if (c == nullptr) return;
+  SKYLINE_ASSERT(c != c->gameObject_->transform_,
+                 "Destroy called on the Transform of GameObject '" + c->gameObject_->name + "' (instance id " +
+                     std::to_string(c->GetInstanceID()) + "); destroy the GameObject instead");
   if (c == c->gameObject_->transform_) {
     Log::Error("Destroying the transform component is not permitted. Destroy the GameObject instead.");
     return;
@@ -234,7 +244,7 @@ void World::DestroyImmediate(Object& object) {
   } else if (c != nullptr && !c->IsAlive()) {
     RunComponentDestroy(*c);
   }
-  if (!inFrame_ && detail::callbackDepth == 0) FlushDestroyed();
+  if (!detail::CallbackScope::Active()) FlushDestroyed();
 }
 
 void World::DontDestroyOnLoad(GameObject& go) {
@@ -286,6 +296,7 @@ void World::RunPendingStarts() {
     c->startQueued_ = false;
     if (!c->enabledState_ || c->started_) continue;
     c->started_ = true;
+    const detail::CallbackScope inCallback;
     c->Start();
   }
 }
@@ -293,6 +304,7 @@ void World::RunPendingStarts() {
 template <class Fn>
 void World::WalkBehaviours(std::vector<Component*>& list, Fn&& call) {
   const std::vector<Component*> snapshot = list;  // objects added during the walk wait for the next frame
+  const detail::CallbackScope inCallback;
   for (Component* c : snapshot) {
     if (c->IsAlive() && c->enabledState_ && c->started_) call(c);
   }
@@ -309,9 +321,15 @@ void World::RunLateUpdate() {
 }
 
 void World::FlushDestroyed() {
-  // Callbacks may destroy further objects; keep going until nothing is left (bounded, in case a
-  // callback keeps creating and destroying).
-  for (int round = 0; round < 16 && (!pendingObjectFrees_.empty() || !destroyedComponents_.empty()); ++round) {
+  // One warning per run of flushes that hit the limit, not one a frame while a callback keeps it up.
+  const bool settled = FlushRounds();
+  if (!settled && !roundLimitWarned_) Log::Warning(kRoundLimitWarning);
+  roundLimitWarned_ = !settled;
+}
+
+bool World::FlushRounds() {
+  for (int round = 0; round < kFlushRounds; ++round) {
+    if (pendingObjectFrees_.empty() && destroyedComponents_.empty()) return true;
     std::vector<GameObject*> objects = std::move(pendingObjectFrees_);
     pendingObjectFrees_.clear();
     std::vector<Component*> components = std::move(destroyedComponents_);
@@ -354,16 +372,18 @@ void World::FlushDestroyed() {
       return true;
     });
   }
+  return pendingObjectFrees_.empty() && destroyedComponents_.empty();
 }
 
 void World::DestroyEverything() {
-  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+  for (int round = 0; round < kTeardownRounds && !objects_.empty(); ++round) {
     for (GameObject* root : Roots()) Destroy(*root);
-    const bool wasInFrame = inFrame_;
-    inFrame_ = false;
-    FlushDestroyed();
-    inFrame_ = wasInFrame;
+    (void)FlushRounds();  // the next round takes up what this one left
   }
+  if (!objects_.empty()) Log::Warning(kRoundLimitWarning);
+  // Whatever is still queued points into the objects freed here.
+  pendingObjectFrees_.clear();
+  destroyedComponents_.clear();
   objects_.clear();
   updaters_.clear();
   fixedUpdaters_.clear();

@@ -12,6 +12,12 @@ namespace engine {
 
 class World {
  public:
+  // Logged when destroy callbacks keep destroying (or creating) objects past the round limit of a
+  // flush or of the engine's teardown.
+  static constexpr const char* kRoundLimitWarning =
+      "Destroy callbacks did not settle within the round limit: what OnDisable/OnDestroy kept destroying or "
+      "creating is left for the next frame (at shutdown it is freed without callbacks).";
+
   World();
   ~World();
   World(const World&) = delete;
@@ -58,9 +64,6 @@ class World {
   void FlushDestroyed();  // OnDisable/OnDestroy of destroyed objects, then their memory
   void DestroyEverything();
 
-  // While the engine walks objects, memory is never freed under the walk's feet.
-  void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
-
  private:
   void WakeComponent(Component& c);
   void EnableComponentIfNeeded(Component& c);
@@ -69,7 +72,8 @@ class World {
   void PropagateActive(GameObject& go, bool parentActive);
   void MarkDeadRecursive(GameObject& go);
   void RunDestroyCallbacks(GameObject& go);
-  void FreeObject(GameObject* go);
+  // One round limit of destroy callbacks; false when callbacks were still destroying at the limit.
+  [[nodiscard]] bool FlushRounds();
   void EndBuild();
   template <class Fn>
   void WalkBehaviours(std::vector<Component*>& list, Fn&& call);
@@ -81,7 +85,7 @@ class World {
   std::vector<GameObject*> pendingObjectFrees_;  // destroyed objects waiting for the end of the frame
   std::vector<Component*> destroyedComponents_;
   int buildDepth_ = 0;
-  bool inFrame_ = false;
+  bool roundLimitWarned_ = false;  // the last flush hit its round limit, and said so
   bool listsDirty_ = false;
   SceneId activeScene_ = 0;
   SceneId nextScene_ = 1;

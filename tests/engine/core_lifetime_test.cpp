@@ -310,4 +310,70 @@ TEST_F(CoreLifetimeTest, LoadSceneFromABuilderOrAnOnDestroyTakesEffectAFrameLate
   }
 }
 
+int g_linksLeft = 0;
+
+// Each link's OnDestroy destroys a fresh link, until g_linksLeft runs out: a chain longer than one
+// flush may follow.
+void DestroyANewLink(Hooked&) {
+  if (g_linksLeft-- <= 0) return;
+  Destroy(AddHooked(GameObject::Create("link"), {.label = "link", .onDestroy = DestroyANewLink})->gameObject());
+}
+
+TEST_F(CoreLifetimeTest, DestroyCallbacksThatKeepDestroyingWarnOnceAndFinishInLaterFrames) {
+  g_linksLeft = 40;  // more than two flushes can take
+  Destroy(AddHooked(GameObject::Create("first"), {.label = "first", .onDestroy = DestroyANewLink})->gameObject());
+  Step();
+  EXPECT_EQ(LogCount(World::kRoundLimitWarning), 1u);
+  Step(2);
+  EXPECT_EQ(LogCount(World::kRoundLimitWarning), 1u);  // one warning for the whole run of capped flushes
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "link.OnDestroy"), 40);
+  EXPECT_TRUE(AllGameObjects().empty());
+
+  g_linksLeft = 20;  // a new run of capped flushes says so again
+  Destroy(AddHooked(GameObject::Create("again"), {.label = "again", .onDestroy = DestroyANewLink})->gameObject());
+  Step();
+  EXPECT_EQ(LogCount(World::kRoundLimitWarning), 2u);
+
+  // An OnDestroy that creates a replacement every time outlasts the teardown's rounds.
+  std::function<void(Hooked&)> respawn = [&respawn](Hooked&) {
+    AddHooked(GameObject::Create("phoenix"), {.label = "phoenix", .onDestroy = respawn});
+  };
+  AddHooked(GameObject::Create("phoenix"), {.label = "phoenix", .onDestroy = respawn});
+  g_calls.clear();
+  RestartEngine();
+  EXPECT_EQ(LogCount(World::kRoundLimitWarning), 3u);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "phoenix.OnDestroy"), 4);
+}
+
+// Misuse that reads null or is refused quietly in Release stops a Debug build at the faulty line.
+using CoreLifetimeDeathTest = CoreLifetimeTest;
+
+TEST_F(CoreLifetimeDeathTest, DereferencingAStaleRefStopsADebugBuildNamingTypeAndHandle) {
+  if (!kAssertsEnabled) GTEST_SKIP() << "engine assertions are compiled out of this build";
+  GameObject* go = GameObject::Create("doomed");
+  Ref<Hooked> ref = AddHooked(go, {.label = "doomed"});
+  const Handle handle = ref.handle();
+  Destroy(go);
+  EXPECT_FALSE(ref);  // testing it first is the way, and never asserts
+  EXPECT_EQ(ref.get(), nullptr);
+  const std::string ids =
+      "\\(handle index " + std::to_string(handle.index) + ", generation " + std::to_string(handle.generation) + "\\)";
+  EXPECT_DEATH(++ref->touched, "Ref<.*Hooked> dereferenced after its object was destroyed " + ids);
+  EXPECT_DEATH(++(*ref).touched, "Ref<.*Hooked> dereferenced after its object was destroyed " + ids);
+  const Ref<Hooked> empty;
+  EXPECT_DEATH(++empty->touched, "Ref<.*Hooked> dereferenced while empty");
+}
+
+TEST_F(CoreLifetimeDeathTest, DestroyingATransformStopsADebugBuildAndIsRefusedInRelease) {
+  GameObject* go = GameObject::Create("keeper");
+  if (kAssertsEnabled) {
+    EXPECT_DEATH(Destroy(go->transform()), "Destroy called on the Transform of GameObject 'keeper'");
+    return;
+  }
+  Destroy(go->transform());
+  Step();
+  EXPECT_EQ(LogCount("Destroying the transform component is not permitted. Destroy the GameObject instead."), 1u);
+  EXPECT_TRUE(go->transform()->IsAlive());
+}
+
 }  // namespace
