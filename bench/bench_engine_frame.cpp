@@ -3,7 +3,8 @@
 //   BM_EngineRoutines/N beside BM_BareTimers/N    N routines waiting 0.1 s and waiting again
 //   BM_EngineInvokes/N  beside BM_BareTimers/N    N repeating calls every 0.1 s
 //   BM_EngineTeardown/N                           destroying N objects that each run a routine and a
-//                                                 repeating call, then the frame that frees them
+//                                                 repeating call, then the frame that frees them and
+//                                                 the one after it
 //   BM_EngineDestructor/N                         the engine's destructor with those N objects alive
 // Counters report ns per component (or routine, call, object) per frame. The timer rows use a
 // component without Update, so they measure the scheduler alone.
@@ -168,6 +169,7 @@ void BM_EngineTeardown(benchmark::State& state) {
     state.ResumeTiming();
     for (engine::GameObject* go : objects) engine::Destroy(go);
     engine.Step(kFrame);
+    engine.Step(kFrame);  // what the freeing frame leaves to the next one is part of the cost
   }
   ReportPerItem(state, n);
 }

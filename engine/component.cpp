@@ -26,32 +26,31 @@ Coroutine Component::StartCoroutine(Routine routine) {
     Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
     return {};
   }
-  return detail::StartRoutine(handle(), std::move(routine));
+  return detail::StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(const Coroutine& coroutine) { detail::StopRoutine(coroutine); }
 
-void Component::StopAllCoroutines() { detail::StopRoutinesOf(handle()); }
+void Component::StopAllCoroutines() { detail::StopRoutinesOf(*this); }
 
-void Component::ScheduleInvoke(MethodKey key, std::function<void()> call, float delay, float repeatRate) {
+void Component::ScheduleInvoke(MethodKey key, std::function<void(Component&)> call, float delay, float repeatRate) {
   if (!IsAlive()) return;
   Scheduler::InvokeEntry entry;
-  entry.owner = handle();
   entry.key = key;
   entry.call = std::move(call);
   entry.due = Time::timeAsDouble + delay;
   entry.repeatRate = repeatRate;
-  Engine::Current().scheduler().AddInvoke(std::move(entry));
+  Engine::Current().scheduler().AddInvoke(*this, std::move(entry));
 }
 
 bool Component::HasInvoke(const MethodKey* key) const {
-  return Engine::Exists() && Engine::Current().scheduler().HasInvoke(handle(), key);
+  return Engine::Exists() && Engine::Current().scheduler().HasInvoke(*this, key);
 }
 
 bool Component::IsInvoking() const { return HasInvoke(nullptr); }
 
 void Component::RemoveInvokes(const MethodKey* key) {
-  if (Engine::Exists()) Engine::Current().scheduler().CancelInvokes(handle(), key);
+  if (Engine::Exists()) Engine::Current().scheduler().CancelInvokes(*this, key);
 }
 
 void Component::CancelInvoke() { RemoveInvokes(nullptr); }

@@ -79,7 +79,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  void ScheduleInvoke(MethodKey key, std::function<void()> call, float delay, float repeatRate);
+  void ScheduleInvoke(MethodKey key, std::function<void(Component&)> call, float delay, float repeatRate);
   [[nodiscard]] bool HasInvoke(const MethodKey* key) const;
   void RemoveInvokes(const MethodKey* key);
 
@@ -95,18 +95,17 @@ class Component : public Object {
   bool hasUpdate_ = false, hasFixedUpdate_ = false, hasLateUpdate_ = false;
 };
 
+// The call names only the method; the scheduler passes the owner, so no call needs memory of its own.
 template <class T>
 void Component::Invoke(void (T::*method)(), float delay) {
-  T* self = static_cast<T*>(this);
   ScheduleInvoke(
-      KeyOf(method), [self, method] { (self->*method)(); }, delay, -1.0f);
+      KeyOf(method), [method](Component& self) { (static_cast<T&>(self).*method)(); }, delay, -1.0f);
 }
 
 template <class T>
 void Component::InvokeRepeating(void (T::*method)(), float delay, float repeatRate) {
-  T* self = static_cast<T*>(this);
   ScheduleInvoke(
-      KeyOf(method), [self, method] { (self->*method)(); }, delay, repeatRate);
+      KeyOf(method), [method](Component& self) { (static_cast<T&>(self).*method)(); }, delay, repeatRate);
 }
 
 template <class T>

@@ -133,8 +133,9 @@ void Engine::Step(float realDt) {
   world_->RunLateUpdate();
   ForEachService([](EngineService& s) { s.Render(); });
 
-  // 8. end of frame
+  // 8. end of frame; the records of routines the flush stopped go with their objects
   world_->FlushDestroyed();
+  scheduler_->Sweep();
   ForEachService([](EngineService& s) { s.EndFrame(); });
   inFrame.reset();
   scenes_->EndFrame(*world_, realDt);

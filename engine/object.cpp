@@ -52,12 +52,16 @@ void ReleaseObject(Handle handle) {
   t.free.push_back(handle.index);
 }
 
-Object* ResolveObject(Handle handle) {
+Object* ResolveMemory(Handle handle) {
   const SlotTable& t = Table();
   if (handle.index >= t.slots.size()) return nullptr;
   const Slot& slot = t.slots[handle.index];
-  if (slot.generation != handle.generation || slot.object == nullptr) return nullptr;
-  return slot.object->IsAlive() ? slot.object : nullptr;
+  return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+Object* ResolveObject(Handle handle) {
+  Object* object = ResolveMemory(handle);
+  return object != nullptr && object->IsAlive() ? object : nullptr;
 }
 
 std::string DescribeDeadRef(const std::type_info& type, Handle handle) {
@@ -76,6 +80,9 @@ std::string DescribeDeadRef(const std::type_info& type, Handle handle) {
 
 Object::Object() : handle_(detail::RegisterObject(this)) {}
 
-Object::~Object() { detail::ReleaseObject(handle_); }
+Object::~Object() {
+  while (scheduled_ != nullptr) scheduled_->Unlink();
+  detail::ReleaseObject(handle_);
+}
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 // never aliases a new object. A handle to a destroyed object reads as empty at once, before its memory
 // is freed at the end of the frame; dereferencing it (rather than testing it) asserts in Debug builds.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
 #include "engine/assert.h"
+#include "engine/block_pool.h"
 
 namespace engine {
 
@@ -26,9 +29,39 @@ struct Handle {
 };
 
 namespace detail {
+// A record of the scheduler (a routine, a delayed call) filed under an object, in a list the object
+// holds: stopping or cancelling what an object has costs by what it has, with no index to search, and
+// the list is there to walk while the object is being destroyed. An object that goes unlinks what is
+// still filed under it.
+struct ObjectLink {
+  enum class Kind : std::uint8_t { OwnedRoutine, RoutineRunningOn, Invoke };
+  ObjectLink* next = nullptr;
+  ObjectLink** back = nullptr;  // what points here: the object's head or the previous link's `next`
+  void* record = nullptr;
+  Kind kind = Kind::OwnedRoutine;
+  [[nodiscard]] bool linked() const { return back != nullptr; }
+  void LinkInto(ObjectLink*& head, void* owner, Kind k) {
+    Unlink();
+    record = owner;
+    kind = k;
+    next = head;
+    if (next != nullptr) next->back = &next;
+    back = &head;
+    head = this;
+  }
+  void Unlink() {
+    if (back == nullptr) return;
+    *back = next;
+    if (next != nullptr) next->back = back;
+    next = nullptr;
+    back = nullptr;
+  }
+};
+
 Handle RegisterObject(Object* object);
 void ReleaseObject(Handle handle);
 Object* ResolveObject(Handle handle);  // nullptr for a stale handle or a destroyed object
+Object* ResolveMemory(Handle handle);  // also a destroyed object whose memory is not freed yet
 
 // Describes a Ref that resolved to nothing, for the assertion its dereference makes.
 std::string DescribeDeadRef(const std::type_info& type, Handle handle);
@@ -57,6 +90,14 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Objects and components live in the engine's block pools (block_pool.h).
+  static void* operator new(std::size_t size) { return detail::AllocateBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeBlock(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+  }
+
   [[nodiscard]] Handle handle() const { return handle_; }
   [[nodiscard]] bool IsAlive() const { return alive_; }
   [[nodiscard]] std::uint64_t GetInstanceID() const { return handle_.generation; }
@@ -66,8 +107,10 @@ class Object {
   void MarkDead() { alive_ = false; }
 
  private:
+  friend class Scheduler;
   Handle handle_;
   bool alive_ = true;
+  detail::ObjectLink* scheduled_ = nullptr;  // the scheduler's records filed under this object
 };
 
 // A weak, generation-checked reference. Reads as empty once the object is destroyed.

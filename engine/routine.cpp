@@ -38,7 +38,7 @@ bool Routine::await_suspend(HandleType awaiting) {
   return Engine::Current().scheduler().StartChild(*parent, std::move(*this));
 }
 
-bool Coroutine::IsRunning() const { return Engine::Exists() && Engine::Current().scheduler().IsRunning(id_); }
+bool Coroutine::IsRunning() const { return Engine::Exists() && Engine::Current().scheduler().IsRunning(*this); }
 
 void WaitAwaiter::await_suspend(Routine::HandleType h) {
   detail::RoutineState* state = h.promise().state;
@@ -71,16 +71,16 @@ WaitAwaiter WaitUntilPolled(std::function<bool()> predicate) {
 }
 
 namespace detail {
-Coroutine StartRoutine(Handle owner, Routine routine) {
+Coroutine StartRoutine(Object& owner, Routine routine) {
   return Engine::Current().scheduler().Start(owner, std::move(routine));
 }
 void StopRoutine(const Coroutine& coroutine) {
-  if (Engine::Exists()) Engine::Current().scheduler().Stop(coroutine.id());
+  if (Engine::Exists()) Engine::Current().scheduler().Stop(coroutine);
 }
-void StopRoutinesOf(Handle owner) {
+void StopRoutinesOf(Object& owner) {
   if (Engine::Exists()) Engine::Current().scheduler().StopAllOf(owner);
 }
-void StopRoutinesOfDestroyed(Handle object) {
+void StopRoutinesOfDestroyed(Object& object) {
   if (Engine::Exists()) Engine::Current().scheduler().StopAllOf(object, true);
 }
 }  // namespace detail

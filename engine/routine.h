@@ -17,6 +17,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/block_pool.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -47,6 +48,10 @@ class Routine {
     template <class Self, class... Args>
     requires std::is_base_of_v<Object, std::remove_cvref_t<Self>>
     explicit promise_type(Self& object, Args&&... /*args*/) : self(object.handle()) {}
+
+    // Routine frames live in the engine's block pools, beside the objects they run on.
+    static void* operator new(std::size_t size) { return detail::AllocateBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeBlock(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -85,13 +90,15 @@ class Routine {
 class Coroutine {
  public:
   Coroutine() = default;
-  explicit Coroutine(std::uint64_t id) : id_(id) {}
+  Coroutine(std::uint64_t id, std::uint32_t slot) : id_(id), slot_(slot) {}
   [[nodiscard]] std::uint64_t id() const { return id_; }
+  [[nodiscard]] std::uint32_t slot() const { return slot_; }  // where the scheduler finds it
   explicit operator bool() const { return id_ != 0; }
   [[nodiscard]] bool IsRunning() const;  // false once finished or stopped
 
  private:
   std::uint64_t id_ = 0;
+  std::uint32_t slot_ = 0;
 };
 
 // The awaitable every wait is built on: it records what the routine waits for in its state.
@@ -116,10 +123,10 @@ WaitAwaiter WaitUntilPolled(std::function<bool()> predicate);
 
 namespace detail {
 // Starts a routine owned by `owner`. Runs its first step now. Empty when the routine is invalid.
-Coroutine StartRoutine(Handle owner, Routine routine);
+Coroutine StartRoutine(Object& owner, Routine routine);
 void StopRoutine(const Coroutine& coroutine);
-void StopRoutinesOf(Handle owner);
-void StopRoutinesOfDestroyed(Handle object);  // those it owns and those running on its memory
+void StopRoutinesOf(Object& owner);
+void StopRoutinesOfDestroyed(Object& object);  // those it owns and those running on its memory
 }  // namespace detail
 
 }  // namespace engine

@@ -108,17 +108,22 @@ Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
   std::vector<detail::RoutineState*> routines;
-  routines.reserve(routines_.size());
-  for (auto& [id, state] : routines_) routines.push_back(state);
-  routines_.clear();
-  byOwner_.Clear();
-  bySelf_.Clear();
+  routines.reserve(routineCount_);
+  for (detail::RoutineState* state : slots_) {
+    if (state == nullptr) continue;
+    state->ownerLink.Unlink();
+    state->selfLink.Unlink();
+    routines.push_back(state);
+  }
+  slots_.clear();
+  freeSlots_.clear();
+  routineCount_ = 0;
   for (auto& list : lists_) list.clear();
   scaledWaits_.Clear();
   realtimeWaits_.Clear();
   finished_.clear();
-  invokesByOwner_.Clear();
   invokeDue_.Clear();
+  invokePool_.ForEach([](Invoke& i) { i.ownerLink.Unlink(); });
   invokePool_.Reset();
   destroyDue_.Clear();
   destroyPool_.Reset();
@@ -130,45 +135,60 @@ void Scheduler::Clear() {
   }
 }
 
-detail::RoutineState* Scheduler::Find(std::uint64_t id) const {
-  auto it = routines_.find(id);
-  return it == routines_.end() ? nullptr : it->second;
+detail::RoutineState* Scheduler::Find(const Coroutine& coroutine) const {
+  if (coroutine.slot() >= slots_.size()) return nullptr;
+  detail::RoutineState* state = slots_[coroutine.slot()];
+  return state != nullptr && state->id == coroutine.id() ? state : nullptr;
 }
 
-Coroutine Scheduler::Start(Handle owner, Routine routine) {
+Coroutine Scheduler::Start(Object& owner, Routine routine) {
   Routine::HandleType h = routine.Release();
   if (!h) return {};
   const Handle self = h.promise().self;
-  if (!self.IsNull() && detail::ResolveObject(self) == nullptr) {
+  Object* selfObject = self.IsNull() ? nullptr : detail::ResolveObject(self);
+  if (!self.IsNull() && selfObject == nullptr) {
     h.destroy();  // a member routine of a destroyed object never takes a step
     return {};
   }
   detail::RoutineState* state = statePool_.Acquire();
   state->id = g_nextRoutineId++;
-  state->owner = owner;
-  state->self = self == owner ? Handle{} : self;
+  state->owner = owner.handle();
+  state->self = self == state->owner ? Handle{} : self;
   state->handle = h;
   h.promise().state = state;
-  routines_.emplace(state->id, state);
-  byOwner_.Add(state->owner, state);
-  if (!state->self.IsNull()) bySelf_.Add(state->self, state);
-  const std::uint64_t id = state->id;
+  if (freeSlots_.empty()) {
+    state->slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(state);
+  } else {
+    state->slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slots_[state->slot] = state;
+  }
+  ++routineCount_;
+  state->ownerLink.LinkInto(owner.scheduled_, state, detail::ObjectLink::Kind::OwnedRoutine);
+  if (!state->self.IsNull()) {
+    state->selfLink.LinkInto(selfObject->scheduled_, state, detail::ObjectLink::Kind::RoutineRunningOn);
+  }
+  const Coroutine started(state->id, state->slot);
   Resume(*state);
-  return Coroutine(id);
+  return started;
 }
 
 bool Scheduler::StartChild(detail::RoutineState& parent, Routine routine) {
   // A routine stopped during its own step starts nothing more; leaving this function destroys the
   // unstarted child, and the stopped parent stays suspended until its frame goes.
   if (parent.stopped) return true;
-  const Coroutine child = Start(parent.owner, std::move(routine));
+  // The owner may be destroyed already (its routines stop when its memory goes); it is still there.
+  Object* owner = detail::ResolveMemory(parent.owner);
+  if (owner == nullptr) return false;
+  const Coroutine child = Start(*owner, std::move(routine));
   if (parent.stopped) {
     // The child's first step stopped the routine awaiting it (its object went inactive, or it stopped
     // every routine): the parent never goes on, and its child goes with it, as an awaited routine does.
-    Stop(child.id());
+    Stop(child);
     return true;
   }
-  detail::RoutineState* c = Find(child.id());
+  detail::RoutineState* c = Find(child);
   if (c == nullptr || c->done || c->stopped) return false;
   c->parent = &parent;
   parent.child = c;
@@ -235,6 +255,8 @@ void Scheduler::Resume(detail::RoutineState& state) {
 
 void Scheduler::Finish(detail::RoutineState& state) {
   state.done = true;
+  state.ownerLink.Unlink();  // nothing is left to stop
+  state.selfLink.Unlink();
   finished_.push_back(&state);
   detail::RoutineState* parent = state.parent;
   state.parent = nullptr;
@@ -244,14 +266,17 @@ void Scheduler::Finish(detail::RoutineState& state) {
   Resume(*parent);
 }
 
-void Scheduler::Stop(std::uint64_t id) {
-  detail::RoutineState* found = Find(id);
-  if (found == nullptr) return;
-  detail::RoutineState& state = *found;
+void Scheduler::Stop(const Coroutine& coroutine) {
+  if (detail::RoutineState* found = Find(coroutine)) Stop(*found);
+}
+
+void Scheduler::Stop(detail::RoutineState& state) {
   if (state.stopped || state.done) return;
   state.stopped = true;
+  state.ownerLink.Unlink();
+  state.selfLink.Unlink();
   finished_.push_back(&state);
-  if (state.child != nullptr) Stop(state.child->id);
+  if (state.child != nullptr) Stop(*state.child);
   if (detail::RoutineState* parent = state.parent) {
     // The awaiting routine goes on in the next frame, as if the routine it waited for had ended.
     state.parent = nullptr;
@@ -266,27 +291,33 @@ void Scheduler::Stop(std::uint64_t id) {
   if (!state.running) DestroyFrame(state);
 }
 
-void Scheduler::StopAllOf(Handle owner) { StopAllOf(owner, false); }
+void Scheduler::StopAllOf(Object& owner) { StopAllOf(owner, false); }
 
-void Scheduler::StopAllOf(Handle object, bool alsoRunningOn) {
-  const auto* owned = byOwner_.Find(object);
-  const auto* on = alsoRunningOn ? bySelf_.Find(object) : nullptr;
-  const std::size_t count = (owned ? owned->size() : 0) + (on ? on->size() : 0);
-  if (count == 0) return;
-  if (count == 1) {  // the usual case: one routine, no list to build and sort
-    Stop((owned ? owned->front() : on->front())->id);
+void Scheduler::StopAllOf(Object& object, bool alsoRunningOn) {
+  // Stopping runs the locals' destructors of each frame, which may start or stop routines: the ones to
+  // stop are named first (by slot and id, since a record may be reused meanwhile), then stopped in the
+  // order they were started.
+  auto wanted = [alsoRunningOn](const detail::ObjectLink& link) {
+    return link.kind == detail::ObjectLink::Kind::OwnedRoutine ||
+           (alsoRunningOn && link.kind == detail::ObjectLink::Kind::RoutineRunningOn);
+  };
+  const detail::ObjectLink* first = object.scheduled_;
+  while (first != nullptr && !wanted(*first)) first = first->next;
+  if (first == nullptr) return;
+  const detail::ObjectLink* second = first->next;
+  while (second != nullptr && !wanted(*second)) second = second->next;
+  if (second == nullptr) {  // the usual case: one routine, no list to build and sort
+    Stop(*static_cast<detail::RoutineState*>(first->record));
     return;
   }
-  std::vector<std::uint64_t> ids;
-  ids.reserve(count);
-  if (owned != nullptr) {
-    for (const detail::RoutineState* s : *owned) ids.push_back(s->id);
+  std::vector<Coroutine> routines;
+  for (const detail::ObjectLink* link = first; link != nullptr; link = link->next) {
+    if (!wanted(*link)) continue;
+    const auto* s = static_cast<const detail::RoutineState*>(link->record);
+    routines.emplace_back(s->id, s->slot);
   }
-  if (on != nullptr) {
-    for (const detail::RoutineState* s : *on) ids.push_back(s->id);
-  }
-  SortBy(ids, [](std::uint64_t id) { return id; });
-  for (const std::uint64_t id : ids) Stop(id);
+  SortBy(routines, [](const Coroutine& c) { return c.id(); });
+  for (const Coroutine& c : routines) Stop(c);
 }
 
 bool Scheduler::ObjectsAlive(const detail::RoutineState& s) {
@@ -294,8 +325,8 @@ bool Scheduler::ObjectsAlive(const detail::RoutineState& s) {
   return s.self.IsNull() || detail::ResolveObject(s.self) != nullptr;
 }
 
-bool Scheduler::IsRunning(std::uint64_t id) const {
-  const detail::RoutineState* s = Find(id);
+bool Scheduler::IsRunning(const Coroutine& coroutine) const {
+  const detail::RoutineState* s = Find(coroutine);
   return s != nullptr && !s->done && !s->stopped;
 }
 
@@ -368,11 +399,13 @@ void Scheduler::ResumeFrame() {
 
 void Scheduler::ReleaseState(detail::RoutineState* s) {
   Delist(*s);
-  byOwner_.Remove(s->owner, s);
-  if (!s->self.IsNull()) bySelf_.Remove(s->self, s);
+  s->ownerLink.Unlink();
+  s->selfLink.Unlink();
   if (s->child != nullptr) s->child->parent = nullptr;
   if (s->parent != nullptr) s->parent->child = nullptr;
-  routines_.erase(s->id);
+  slots_[s->slot] = nullptr;
+  freeSlots_.push_back(s->slot);
+  --routineCount_;
 }
 
 void Scheduler::Sweep() {
@@ -396,40 +429,39 @@ void Scheduler::Sweep() {
   }
 }
 
-void Scheduler::AddInvoke(InvokeEntry entry) {
+void Scheduler::AddInvoke(Component& owner, InvokeEntry entry) {
   Invoke* invoke = invokePool_.Acquire();
   invoke->ticket = nextTicket_++;
+  invoke->owner = owner.handle();
   invoke->entry = std::move(entry);
   invokeDue_.Push(invoke->timer, invoke, invoke->entry.due);
-  invokesByOwner_.Add(invoke->entry.owner, invoke);
+  invoke->ownerLink.LinkInto(owner.scheduled_, invoke, detail::ObjectLink::Kind::Invoke);
 }
 
-bool Scheduler::HasInvoke(Handle owner, const Component::MethodKey* key) const {
-  const auto* owned = invokesByOwner_.Find(owner);
-  if (owned == nullptr) return false;
-  return std::any_of(owned->begin(), owned->end(),
-                     [&](const Invoke* i) { return key == nullptr || i->entry.key == *key; });
+bool Scheduler::HasInvoke(const Component& owner, const Component::MethodKey* key) const {
+  for (const detail::ObjectLink* link = owner.scheduled_; link != nullptr; link = link->next) {
+    if (link->kind != detail::ObjectLink::Kind::Invoke) continue;
+    if (key == nullptr || static_cast<const Invoke*>(link->record)->entry.key == *key) return true;
+  }
+  return false;
 }
 
 void Scheduler::RemoveInvoke(Invoke* invoke) {
-  invokesByOwner_.Remove(invoke->entry.owner, invoke);
+  invoke->ownerLink.Unlink();
   invokeDue_.Remove(invoke->timer);
   invokePool_.Release(invoke);
 }
 
-void Scheduler::CancelInvokes(Handle owner, const Component::MethodKey* key) {
-  if (key == nullptr) {
-    // Every call of the owner: take them off one by one, with no list of matches to build.
-    while (const auto* owned = invokesByOwner_.Find(owner)) RemoveInvoke(owned->back());
-    return;
+void Scheduler::CancelInvokes(Component& owner, const Component::MethodKey* key) {
+  // Removing runs no game code, so the owner's list can be edited while it is walked.
+  for (detail::ObjectLink* link = owner.scheduled_; link != nullptr;) {
+    detail::ObjectLink* next = link->next;
+    if (link->kind == detail::ObjectLink::Kind::Invoke) {
+      auto* invoke = static_cast<Invoke*>(link->record);
+      if (key == nullptr || invoke->entry.key == *key) RemoveInvoke(invoke);
+    }
+    link = next;
   }
-  const auto* owned = invokesByOwner_.Find(owner);
-  if (owned == nullptr) return;
-  std::vector<Invoke*> matching;
-  for (Invoke* i : *owned) {
-    if (key == nullptr || i->entry.key == *key) matching.push_back(i);
-  }
-  for (Invoke* i : matching) RemoveInvoke(i);
 }
 
 void Scheduler::AddDelayedDestroy(Handle target, double due) {
@@ -454,17 +486,18 @@ void Scheduler::RunInvokes() {
   for (const auto& [ticket, invoke] : due) {
     if (invoke->ticket != ticket) continue;  // cancelled by an earlier call
     InvokeEntry& e = invoke->entry;
-    if (detail::ResolveObject(e.owner) == nullptr) {
+    auto* owner = static_cast<Component*>(detail::ResolveObject(invoke->owner));
+    if (owner == nullptr) {
       RemoveInvoke(invoke);
       continue;
     }
     const bool repeating = e.repeatRate >= 0.0f;
     if (repeating) e.due += e.repeatRate > 0.0f ? e.repeatRate : 0.0;
-    std::function<void()> call = std::move(e.call);
+    std::function<void(Component&)> call = std::move(e.call);
     if (!repeating) RemoveInvoke(invoke);
     {
       const detail::CallbackScope inCallback;
-      call();
+      call(*owner);
     }
     if (!repeating || invoke->ticket != ticket) continue;  // done, or the call cancelled itself
     invoke->entry.call = std::move(call);

@@ -1,8 +1,9 @@
 #pragma once
 // The scheduler steps routines and delayed calls for one engine.
 //
-// Everything it holds is indexed two ways, so that no phase walks more than it has to: by owner, so
-// stopping an object's routines or cancelling its calls costs by what that object has; and by what it
+// Everything it holds is filed two ways, so that no phase walks more than it has to: under its owner
+// (in a list the object itself holds), so stopping an object's routines or cancelling its calls costs
+// by what that object has; and by what it
 // waits for, with timed waits and calls filed by deadline in a timer wheel, so a frame in which
 // nothing is due touches nothing. Within one phase, routines resume in the order they were started and calls are made
 // in the order they were scheduled, whichever index found them.
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -44,46 +44,13 @@ struct RoutineState {
   Handle self;  // the object the routine's body runs on, when not the owner; null otherwise
   std::function<bool()> predicate;
   std::uint64_t id = 0;
+  std::uint32_t slot = 0;          // its place in the scheduler's table, which a Coroutine names
   RoutineState* parent = nullptr;  // the routine waiting for this one to end
   RoutineState* child = nullptr;   // the routine this one waits for
-  // Its places on its wait list and in the owner indices.
-  std::size_t listSlot = 0;
-  std::size_t ownerSlot = 0;
-  std::size_t selfSlot = 0;
-};
-
-struct HandleHash {
-  std::size_t operator()(const Handle& h) const noexcept { return std::hash<std::uint64_t>()(h.generation); }
-};
-
-// Items by the object they belong to. Each item remembers its place, so removal is constant time.
-template <class T, std::size_t T::*Slot>
-class OwnerIndex {
- public:
-  void Add(Handle owner, T* item) {
-    std::vector<T*>& list = map_[owner];
-    item->*Slot = list.size();
-    list.push_back(item);
-  }
-  void Remove(Handle owner, T* item) {
-    auto it = map_.find(owner);
-    if (it == map_.end()) return;
-    std::vector<T*>& list = it->second;
-    const std::size_t at = item->*Slot;
-    if (at >= list.size() || list[at] != item) return;
-    list[at] = list.back();
-    list[at]->*Slot = at;
-    list.pop_back();
-    if (list.empty()) map_.erase(it);
-  }
-  [[nodiscard]] const std::vector<T*>* Find(Handle owner) const {
-    auto it = map_.find(owner);
-    return it == map_.end() ? nullptr : &it->second;
-  }
-  void Clear() { map_.clear(); }
-
- private:
-  std::unordered_map<Handle, std::vector<T*>, HandleHash> map_;
+  std::size_t listSlot = 0;        // its place on its wait list
+  // Filed under its owner and the object it runs on while it may still resume.
+  ObjectLink ownerLink;
+  ObjectLink selfLink;
 };
 
 // Items by deadline, in a hashed wheel of short ticks: filing or cancelling one costs the same however
@@ -138,6 +105,13 @@ class Pool {
     free_.clear();
     chunks_.clear();
   }
+  // Every record, in use or free (a free one is as a new one).
+  template <class Fn>
+  void ForEach(Fn&& fn) {
+    for (auto& chunk : chunks_) {
+      for (std::size_t i = 0; i < kChunk; ++i) fn(chunk[i]);
+    }
+  }
 
  private:
   static constexpr std::size_t kChunk = 256;
@@ -153,40 +127,43 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  Coroutine Start(Handle owner, Routine routine);
+  Coroutine Start(Object& owner, Routine routine);
   // Starts `routine` as a child that `parent` waits for. Returns false when the parent goes on at once
   // (the child finished in its first step).
   bool StartChild(detail::RoutineState& parent, Routine routine);
-  void Stop(std::uint64_t id);
-  void StopAllOf(Handle owner);
+  void Stop(const Coroutine& coroutine);
+  void StopAllOf(Object& owner);
   // With `alsoRunningOn`, also the routines whose body runs on that object (it is being destroyed).
-  void StopAllOf(Handle object, bool alsoRunningOn);
-  [[nodiscard]] bool IsRunning(std::uint64_t id) const;
-  [[nodiscard]] std::size_t RoutineCount() const { return routines_.size(); }
+  void StopAllOf(Object& object, bool alsoRunningOn);
+  [[nodiscard]] bool IsRunning(const Coroutine& coroutine) const;
+  [[nodiscard]] std::size_t RoutineCount() const { return routineCount_; }
 
   void ResumeFixed();   // routines waiting for the fixed update
   void ResumePolled();  // routines waiting for outside work polled this frame
   void ResumeFrame();   // next-frame, timed and predicate waits
   void RunInvokes();    // delayed and repeating calls that are due
+  // Gives back the records of routines that ended or were stopped, unless a walk still holds them.
+  void Sweep();
   void Clear();
 
   struct InvokeEntry {
-    Handle owner;
     Component::MethodKey key;
-    std::function<void()> call;
+    // Called on the owner; it names no object itself, so it fits in the function's own storage.
+    std::function<void(Component&)> call;
     double due = 0.0;
     float repeatRate = -1.0f;  // negative: once
   };
-  void AddInvoke(InvokeEntry entry);
-  [[nodiscard]] bool HasInvoke(Handle owner, const Component::MethodKey* key) const;
-  void CancelInvokes(Handle owner, const Component::MethodKey* key);
+  void AddInvoke(Component& owner, InvokeEntry entry);
+  [[nodiscard]] bool HasInvoke(const Component& owner, const Component::MethodKey* key) const;
+  void CancelInvokes(Component& owner, const Component::MethodKey* key);
   void AddDelayedDestroy(Handle target, double due);
 
  private:
   struct Invoke {
     InvokeEntry entry;
+    Handle owner;
     std::uint64_t ticket = 0;  // its identity while scheduled, in scheduling order; 0 when free
-    std::size_t ownerSlot = 0;
+    detail::ObjectLink ownerLink;
     detail::TimerNode timer;
   };
   struct DelayedDestroy {
@@ -197,13 +174,13 @@ class Scheduler {
 
   void Resume(detail::RoutineState& state);
   void Finish(detail::RoutineState& state);
-  void Sweep();
+  void Stop(detail::RoutineState& state);
   static void DestroyFrame(detail::RoutineState& state);
   void Enlist(detail::RoutineState& state);  // files it under what it now waits for
   void Delist(detail::RoutineState& state);
   [[nodiscard]] bool Ready(const detail::RoutineState& state) const;
   [[nodiscard]] static bool ObjectsAlive(const detail::RoutineState& state);
-  [[nodiscard]] detail::RoutineState* Find(std::uint64_t id) const;
+  [[nodiscard]] detail::RoutineState* Find(const Coroutine& coroutine) const;
   void CollectList(WaitKind kind, bool laterFramesOnly);
   void CollectDue(detail::TimerWheel& wheel, double now);
   template <class Pred>
@@ -212,9 +189,9 @@ class Scheduler {
   void ReleaseState(detail::RoutineState* state);
 
   detail::Pool<detail::RoutineState> statePool_;
-  std::unordered_map<std::uint64_t, detail::RoutineState*> routines_;  // live ones by id
-  detail::OwnerIndex<detail::RoutineState, &detail::RoutineState::ownerSlot> byOwner_;
-  detail::OwnerIndex<detail::RoutineState, &detail::RoutineState::selfSlot> bySelf_;
+  std::vector<detail::RoutineState*> slots_;  // live routines by slot; null where free
+  std::vector<std::uint32_t> freeSlots_;
+  std::size_t routineCount_ = 0;
   std::vector<detail::RoutineState*> lists_[8];  // frame, predicate, fixed and polled waits by kind
   detail::TimerWheel scaledWaits_, realtimeWaits_;
   std::vector<detail::RoutineState*> finished_;    // ended or stopped, waiting for the sweep
@@ -223,7 +200,6 @@ class Scheduler {
   std::uint64_t nextTicket_ = 1;  // orders calls and delayed destroys as they were asked for
 
   detail::Pool<Invoke> invokePool_;
-  detail::OwnerIndex<Invoke, &Invoke::ownerSlot> invokesByOwner_;
   detail::TimerWheel invokeDue_;
   std::vector<std::pair<std::uint64_t, Invoke*>> dueInvokes_;  // reused by each call phase
 

@@ -105,7 +105,7 @@ void World::RunComponentDestroy(Component& c) {
     const detail::CallbackScope inCallback;
     c.OnDestroy();
   }
-  detail::StopRoutinesOfDestroyed(c.handle());
+  detail::StopRoutinesOfDestroyed(c);
   c.RemoveInvokes(nullptr);
 }
 
@@ -144,7 +144,7 @@ void World::PropagateActive(GameObject& go, bool parentActive) {
       if (!c.pendingWake_) WakeComponent(c);
     } else {
       DisableComponentIfNeeded(c);
-      detail::StopRoutinesOf(c.handle());
+      detail::StopRoutinesOf(c);
     }
     if (go.activeInHierarchy_ != now) return;  // a callback flipped this object again; that call finished the walk
   }
