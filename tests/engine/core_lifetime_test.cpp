@@ -32,6 +32,10 @@ class Hooked : public Component {
   explicit Hooked(Hooks hooks) : hooks_(std::move(hooks)) {}
 
   int touched = 0;  // written after a hook returns, where freed memory would show
+  void Tick() { ++touched; }
+  Routine Idle() {
+    for (;;) co_await NextFrame();
+  }
 
   void Awake() override { Run("Awake", hooks_.awake); }
   void OnEnable() override { Run("OnEnable", hooks_.onEnable); }
@@ -334,9 +338,12 @@ TEST_F(CoreLifetimeTest, DestroyCallbacksThatKeepDestroyingWarnOnceAndFinishInLa
   Step();
   EXPECT_EQ(LogCount(World::kRoundLimitWarning), 2u);
 
-  // An OnDestroy that creates a replacement every time outlasts the teardown's rounds.
+  // An OnDestroy that creates a replacement every time outlasts the teardown's rounds; the last one
+  // goes without callbacks, its routine and repeating call still filed under it.
   std::function<void(Hooked&)> respawn = [&respawn](Hooked&) {
-    AddHooked(GameObject::Create("phoenix"), {.label = "phoenix", .onDestroy = respawn});
+    Hooked* next = AddHooked(GameObject::Create("phoenix"), {.label = "phoenix", .onDestroy = respawn});
+    next->StartCoroutine(next->Idle());
+    next->InvokeRepeating(&Hooked::Tick, 0.0f, 0.0f);
   };
   AddHooked(GameObject::Create("phoenix"), {.label = "phoenix", .onDestroy = respawn});
   g_calls.clear();

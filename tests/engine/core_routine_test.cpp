@@ -358,4 +358,25 @@ TEST_F(CoreRoutineTest, ARoutinesLocalsMayStopAndStartOtherRoutinesAsTheyGo) {
   }
 }
 
+// A Coroutine names its routine by slot and id together: a later routine in the same slot, of this
+// engine or the next, is never stopped through an older handle.
+TEST_F(CoreRoutineTest, AnOldCoroutineNeverNamesALaterRoutineInItsSlot) {
+  const Coroutine first = driver->StartCoroutine(driver->Counting());
+  driver->StopCoroutine(first);
+  Step();  // its record goes at the end of the frame
+  const Coroutine second = driver->StartCoroutine(driver->Counting());
+  ASSERT_EQ(second.slot(), first.slot());
+  driver->StopCoroutine(first);
+  EXPECT_FALSE(first.IsRunning());
+  EXPECT_TRUE(second.IsRunning());
+
+  RestartEngine();
+  Make();
+  const Coroutine third = driver->StartCoroutine(driver->Counting());
+  ASSERT_EQ(third.slot(), second.slot());
+  EXPECT_FALSE(second.IsRunning());
+  driver->StopCoroutine(second);
+  EXPECT_TRUE(third.IsRunning());
+}
+
 }  // namespace
