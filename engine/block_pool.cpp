@@ -12,6 +12,14 @@
 #endif
 
 namespace engine::detail {
+
+#if defined(SKYLINE_PLAIN_BLOCKS)
+
+void* AllocateBlock(std::size_t size) { return ::operator new(size); }
+void FreeBlock(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+
+#else
+
 namespace {
 
 constexpr std::size_t kGrain = 16;  // the default new alignment, so every block keeps it
@@ -41,9 +49,6 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGra
 }  // namespace
 
 void* AllocateBlock(std::size_t size) {
-#if defined(SKYLINE_PLAIN_BLOCKS)
-  return ::operator new(size);
-#else
   if (size > kLargest) return ::operator new(size);
   const std::size_t index = ClassOf(size);
   SizeClass& c = Classes()[index];
@@ -60,14 +65,10 @@ void* AllocateBlock(std::size_t size) {
   void* block = c.cursor;
   c.cursor += bytes;
   return block;
-#endif
 }
 
 void FreeBlock(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-#if defined(SKYLINE_PLAIN_BLOCKS)
-  ::operator delete(block, size);
-#else
   if (size > kLargest) {
     ::operator delete(block, size);
     return;
@@ -76,7 +77,8 @@ void FreeBlock(void* block, std::size_t size) noexcept {
   auto* link = static_cast<FreeLink*>(block);
   link->next = c.free;
   c.free = link;
-#endif
 }
+
+#endif
 
 }  // namespace engine::detail
