@@ -16,7 +16,7 @@ namespace engine::detail {
 #if defined(SKYLINE_PLAIN_BLOCKS)
 
 void* AllocateBlock(std::size_t size) { return ::operator new(size); }
-void FreeBlock(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+void FreeBlock(void* block, std::size_t /*size*/) noexcept { ::operator delete(block); }
 
 #else
 
@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kGrain = 16;  // the default new alignment, so every block keeps it
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kGrain;
-constexpr std::size_t kSlabBytes = 64 * 1024;
+constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
 
 struct FreeLink {
   FreeLink* next;
@@ -70,7 +70,7 @@ void* AllocateBlock(std::size_t size) {
 void FreeBlock(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   SizeClass& c = Classes()[ClassOf(size)];

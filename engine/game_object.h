@@ -83,7 +83,9 @@ class GameObject final : public Object {
   bool freeing_ = false;  // its memory goes in the end-of-frame pass now running
 };
 
+// `name` is moved on; the check misreads the call, whose arguments depend on TTransform.
 template <class TTransform>
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
   static_assert(std::is_base_of_v<Transform, TTransform>);
   return CreateWithTransform(std::move(name), parent, std::make_unique<TTransform>());

@@ -303,7 +303,8 @@ void World::RunPendingStarts() {
 
 template <class Fn>
 void World::WalkBehaviours(std::vector<Component*>& list, Fn&& call) {
-  const std::vector<Component*> snapshot = list;  // objects added during the walk wait for the next frame
+  // A copy, because hooks add to the list during the walk: those objects wait for the next frame.
+  const std::vector<Component*> snapshot = list;  // NOLINT(performance-unnecessary-copy-initialization)
   const detail::CallbackScope inCallback;
   for (Component* c : snapshot) {
     if (c->IsAlive() && c->enabledState_ && c->started_) call(c);

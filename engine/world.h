@@ -86,7 +86,6 @@ class World {
   std::vector<Component*> destroyedComponents_;
   int buildDepth_ = 0;
   bool roundLimitWarned_ = false;  // the last flush hit its round limit, and said so
-  bool listsDirty_ = false;
   SceneId activeScene_ = 0;
   SceneId nextScene_ = 1;
   std::uint64_t nextCreationOrder_ = 1;
