@@ -1,10 +1,13 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/application.h"
+#include "engine/enum_names.h"
 #include "engine/log.h"
 #include "engine/ui/ui_service.h"
 
@@ -32,39 +35,24 @@ Input* Current() { return Engine::Exists() ? Engine::Current().FindService<Input
 
 }  // namespace
 
-const char* ToString(InputEventType type) {
-  switch (type) {
-    case InputEventType::KeyDown:
-      return "KeyDown";
-    case InputEventType::KeyUp:
-      return "KeyUp";
-    case InputEventType::MouseMove:
-      return "MouseMove";
-    case InputEventType::MouseButtonDown:
-      return "MouseButtonDown";
-    case InputEventType::MouseButtonUp:
-      return "MouseButtonUp";
-    case InputEventType::MouseWheel:
-      return "MouseWheel";
-    case InputEventType::TouchDown:
-      return "TouchDown";
-    case InputEventType::TouchMove:
-      return "TouchMove";
-    case InputEventType::TouchUp:
-      return "TouchUp";
-    case InputEventType::ControllerAdded:
-      return "ControllerAdded";
-    case InputEventType::ControllerRemoved:
-      return "ControllerRemoved";
-    case InputEventType::ControllerButtonDown:
-      return "ControllerButtonDown";
-    case InputEventType::ControllerButtonUp:
-      return "ControllerButtonUp";
-    case InputEventType::ControllerAxis:
-      return "ControllerAxis";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<InputEventType>, 14> kInputEventTypeNames{{
+    {InputEventType::KeyDown, "KeyDown"},
+    {InputEventType::KeyUp, "KeyUp"},
+    {InputEventType::MouseMove, "MouseMove"},
+    {InputEventType::MouseButtonDown, "MouseButtonDown"},
+    {InputEventType::MouseButtonUp, "MouseButtonUp"},
+    {InputEventType::MouseWheel, "MouseWheel"},
+    {InputEventType::TouchDown, "TouchDown"},
+    {InputEventType::TouchMove, "TouchMove"},
+    {InputEventType::TouchUp, "TouchUp"},
+    {InputEventType::ControllerAdded, "ControllerAdded"},
+    {InputEventType::ControllerRemoved, "ControllerRemoved"},
+    {InputEventType::ControllerButtonDown, "ControllerButtonDown"},
+    {InputEventType::ControllerButtonUp, "ControllerButtonUp"},
+    {InputEventType::ControllerAxis, "ControllerAxis"},
+}};
+
+std::string ToString(InputEventType type) { return NameIn(kInputEventTypeNames, type); }
 
 Input& Input::Get() { return Engine::Current().Service<Input>(); }
 

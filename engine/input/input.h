@@ -43,7 +43,7 @@ enum class InputEventType : std::int32_t {
   ControllerButtonUp = 12,
   ControllerAxis = 13,
 };
-const char* ToString(InputEventType type);
+std::string ToString(InputEventType type);
 
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;

@@ -1,5 +1,9 @@
 #include "engine/ui/graphic.h"
 
+#include <array>
+#include <string>
+
+#include "engine/enum_names.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -12,50 +16,33 @@ bool Graphic::BuildDrawItem(UiDrawItem& item, float groupAlpha) const {
   return true;
 }
 
-const char* ToString(UiDrawKind kind) {
-  switch (kind) {
-    case UiDrawKind::Quad:
-      return "Quad";
-    case UiDrawKind::Text:
-      return "Text";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<UiDrawKind>, 2> kUiDrawKindNames{{
+    {UiDrawKind::Quad, "Quad"},
+    {UiDrawKind::Text, "Text"},
+}};
 
-const char* ToString(FillMethod method) {
-  switch (method) {
-    case FillMethod::Horizontal:
-      return "Horizontal";
-    case FillMethod::Vertical:
-      return "Vertical";
-    case FillMethod::Radial360:
-      return "Radial360";
-  }
-  return "";
-}
+std::string ToString(UiDrawKind kind) { return NameIn(kUiDrawKindNames, kind); }
 
-const char* ToString(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-      return "UpperLeft";
-    case TextAnchor::UpperCenter:
-      return "UpperCenter";
-    case TextAnchor::UpperRight:
-      return "UpperRight";
-    case TextAnchor::MiddleLeft:
-      return "MiddleLeft";
-    case TextAnchor::MiddleCenter:
-      return "MiddleCenter";
-    case TextAnchor::MiddleRight:
-      return "MiddleRight";
-    case TextAnchor::LowerLeft:
-      return "LowerLeft";
-    case TextAnchor::LowerCenter:
-      return "LowerCenter";
-    case TextAnchor::LowerRight:
-      return "LowerRight";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<FillMethod>, 3> kFillMethodNames{{
+    {FillMethod::Horizontal, "Horizontal"},
+    {FillMethod::Vertical, "Vertical"},
+    {FillMethod::Radial360, "Radial360"},
+}};
+
+std::string ToString(FillMethod method) { return NameIn(kFillMethodNames, method); }
+
+constexpr std::array<EnumMember<TextAnchor>, 9> kTextAnchorNames{{
+    {TextAnchor::UpperLeft, "UpperLeft"},
+    {TextAnchor::UpperCenter, "UpperCenter"},
+    {TextAnchor::UpperRight, "UpperRight"},
+    {TextAnchor::MiddleLeft, "MiddleLeft"},
+    {TextAnchor::MiddleCenter, "MiddleCenter"},
+    {TextAnchor::MiddleRight, "MiddleRight"},
+    {TextAnchor::LowerLeft, "LowerLeft"},
+    {TextAnchor::LowerCenter, "LowerCenter"},
+    {TextAnchor::LowerRight, "LowerRight"},
+}};
+
+std::string ToString(TextAnchor anchor) { return NameIn(kTextAnchorNames, anchor); }
 
 }  // namespace engine

@@ -1,19 +1,20 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+
+#include "engine/enum_names.h"
 
 namespace engine {
 
-const char* ToString(ImageType type) {
-  switch (type) {
-    case ImageType::Simple:
-      return "Simple";
-    case ImageType::Filled:
-      return "Filled";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<ImageType>, 2> kImageTypeNames{{
+    {ImageType::Simple, "Simple"},
+    {ImageType::Filled, "Filled"},
+}};
+
+std::string ToString(ImageType type) { return NameIn(kImageTypeNames, type); }
 
 void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 

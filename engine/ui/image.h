@@ -3,6 +3,7 @@
 // shows only the fillAmount part of itself, as health bars and timers do.
 
 #include <memory>
+#include <string>
 
 #include "engine/image/sprite.h"
 #include "engine/ui/graphic.h"
@@ -10,7 +11,7 @@
 namespace engine {
 
 enum class ImageType : std::int32_t { Simple = 0, Filled = 3 };
-const char* ToString(ImageType type);
+std::string ToString(ImageType type);
 
 class Image : public Graphic {
  public:

@@ -1,32 +1,29 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "engine/enum_names.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_draw_item.h"
 
 namespace engine {
 
-const char* ToString(HorizontalWrapMode mode) {
-  switch (mode) {
-    case HorizontalWrapMode::Wrap:
-      return "Wrap";
-    case HorizontalWrapMode::Overflow:
-      return "Overflow";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<HorizontalWrapMode>, 2> kHorizontalWrapModeNames{{
+    {HorizontalWrapMode::Wrap, "Wrap"},
+    {HorizontalWrapMode::Overflow, "Overflow"},
+}};
 
-const char* ToString(VerticalWrapMode mode) {
-  switch (mode) {
-    case VerticalWrapMode::Truncate:
-      return "Truncate";
-    case VerticalWrapMode::Overflow:
-      return "Overflow";
-  }
-  return "";
-}
+std::string ToString(HorizontalWrapMode mode) { return NameIn(kHorizontalWrapModeNames, mode); }
+
+constexpr std::array<EnumMember<VerticalWrapMode>, 2> kVerticalWrapModeNames{{
+    {VerticalWrapMode::Truncate, "Truncate"},
+    {VerticalWrapMode::Overflow, "Overflow"},
+}};
+
+std::string ToString(VerticalWrapMode mode) { return NameIn(kVerticalWrapModeNames, mode); }
 
 namespace {
 

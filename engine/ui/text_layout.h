@@ -18,8 +18,8 @@ enum class TextAnchor : std::int32_t;
 
 enum class HorizontalWrapMode : std::int32_t { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : std::int32_t { Truncate = 0, Overflow = 1 };
-const char* ToString(HorizontalWrapMode mode);
-const char* ToString(VerticalWrapMode mode);
+std::string ToString(HorizontalWrapMode mode);
+std::string ToString(VerticalWrapMode mode);
 
 struct TextSettings {
   int fontSize = 14;

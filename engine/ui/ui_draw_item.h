@@ -21,10 +21,10 @@ namespace engine {
 class Graphic;
 
 enum class UiDrawKind : std::int32_t { Quad = 0, Text = 1 };
-const char* ToString(UiDrawKind kind);
+std::string ToString(UiDrawKind kind);
 
 enum class FillMethod : std::int32_t { Horizontal = 0, Vertical = 1, Radial360 = 4 };
-const char* ToString(FillMethod method);
+std::string ToString(FillMethod method);
 
 enum class TextAnchor : std::int32_t {
   UpperLeft = 0,
@@ -37,7 +37,7 @@ enum class TextAnchor : std::int32_t {
   LowerCenter = 7,
   LowerRight = 8,
 };
-const char* ToString(TextAnchor anchor);
+std::string ToString(TextAnchor anchor);
 
 struct UiDrawItem {
   UiDrawKind kind = UiDrawKind::Quad;

@@ -1,9 +1,12 @@
 #include "engine/ui/ui_service.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/application.h"
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/time.h"
@@ -16,17 +19,13 @@
 
 namespace engine {
 
-const char* ToString(PointerPhase phase) {
-  switch (phase) {
-    case PointerPhase::Down:
-      return "Down";
-    case PointerPhase::Move:
-      return "Move";
-    case PointerPhase::Up:
-      return "Up";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<PointerPhase>, 3> kPointerPhaseNames{{
+    {PointerPhase::Down, "Down"},
+    {PointerPhase::Move, "Move"},
+    {PointerPhase::Up, "Up"},
+}};
+
+std::string ToString(PointerPhase phase) { return NameIn(kPointerPhaseNames, phase); }
 
 UiService& UiService::Get() { return Engine::Current().Service<UiService>(); }
 

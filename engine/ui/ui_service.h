@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,7 +52,7 @@ class Selectable;
 enum class SelectionState : std::int32_t;
 
 enum class PointerPhase : std::int32_t { Down = 0, Move = 1, Up = 2 };
-const char* ToString(PointerPhase phase);
+std::string ToString(PointerPhase phase);
 
 class UiService : public EngineService {
  public:

@@ -109,7 +109,7 @@ ShowId ShowFullscreen(Network network, AdFormat format, std::function<void(const
   AdSimService* service = detail::Service();
   if (service == nullptr) return 0;
   const ShowId id = service->nextShowId++;
-  const std::string title = std::string(DisplayName(network)) + " " + ToString(format);
+  const std::string title = DisplayName(network) + " " + ToString(format);
 
   engine::GameObject* root =
       RootCanvas("Ad Overlay (" + title + ")", kOverlaySortingOrder + static_cast<int>(service->overlays.size()));
@@ -117,7 +117,7 @@ ShowId ShowFullscreen(Network network, AdFormat format, std::function<void(const
   Rect(panel)->Stretch();
   // The panel is a raycast target, so nothing under the ad takes the player's clicks.
   panel->AddComponent<engine::Image>()->color = {0.04f, 0.05f, 0.09f, 0.96f};
-  AddLabel(panel, std::string(DisplayName(network)) + "\n" + ToString(format) + " ad", 40);
+  AddLabel(panel, DisplayName(network) + "\n" + ToString(format) + " ad", 40);
   engine::Button* cta = AddButton(panel, "Call To Action", "Learn More", {0.5f, 0.2f}, {240.0f, 60.0f});
   cta->onClick.AddListener([id] { MarkClicked(id); });
   engine::Button* close = AddButton(panel, "Close", "X", {0.95f, 0.92f}, {60.0f, 60.0f});
@@ -181,7 +181,7 @@ BannerId ShowBannerStrip(Network network, BannerPosition position, std::function
   AdSimService* service = detail::Service();
   if (service == nullptr) return 0;
   const BannerId id = service->nextShowId++;
-  engine::GameObject* root = RootCanvas(std::string("Ad Banner (") + DisplayName(network) + ")", kBannerSortingOrder);
+  engine::GameObject* root = RootCanvas("Ad Banner (" + DisplayName(network) + ")", kBannerSortingOrder);
   engine::GameObject* strip = UiChild("Strip", root);
   engine::RectTransform* rt = Rect(strip);
   if (position == BannerPosition::Top) {
@@ -196,7 +196,7 @@ BannerId ShowBannerStrip(Network network, BannerPosition position, std::function
   if (onClick) {
     button->onClick.AddListener([fn = std::move(onClick)] { After(0.0f, fn); });
   }
-  engine::Text* label = AddLabel(strip, std::string(DisplayName(network)) + " Banner ad", 20);
+  engine::Text* label = AddLabel(strip, DisplayName(network) + " Banner ad", 20);
   label->color = {0.1f, 0.1f, 0.1f, 1.0f};
   service->banners.push_back({id, network, position, root});
   return id;

@@ -24,8 +24,17 @@ constexpr std::array<engine::EnumMember<Network>, kNetworkCount> kNetworkNames{{
     {Network::ZentroAds, "ZentroAds"},
     {Network::Vungle, "Vungle"},
 }};
-constexpr const char* kDisplayNames[kNetworkCount] = {
-    "AdColony", "AppLovin", "Facebook Audience Network", "InMobi", "ironSource", "Leadbolt", "Zentro Ads", "Vungle"};
+// What the on-screen ad shows: the network's own spelling of its name.
+constexpr std::array<engine::EnumMember<Network>, kNetworkCount> kDisplayNames{{
+    {Network::AdColony, "AdColony"},
+    {Network::AppLovin, "AppLovin"},
+    {Network::Facebook, "Facebook Audience Network"},
+    {Network::InMobi, "InMobi"},
+    {Network::IronSource, "ironSource"},
+    {Network::Leadbolt, "Leadbolt"},
+    {Network::ZentroAds, "Zentro Ads"},
+    {Network::Vungle, "Vungle"},
+}};
 
 // The file's shape, one record per kind of entry over the behaviour it fills in, read strictly: a key
 // a format does not take (an outcome for a banner) or a misspelt one is refused by name.
@@ -124,10 +133,7 @@ std::string Describe(const engine::json::ReadResult& result, const std::string& 
 
 std::string ToString(Network network) { return engine::NameIn(kNetworkNames, network); }
 
-const char* DisplayName(Network network) {
-  const int i = static_cast<int>(network);
-  return i >= 0 && i < kNetworkCount ? kDisplayNames[i] : "";
-}
+std::string DisplayName(Network network) { return engine::NameIn(kDisplayNames, network); }
 
 std::optional<Network> NetworkFromString(const std::string& name) { return engine::ValueIn(kNetworkNames, name); }
 

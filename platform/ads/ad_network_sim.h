@@ -41,7 +41,7 @@ enum class Network : std::int32_t {
 };
 inline constexpr int kNetworkCount = 8;
 std::string ToString(Network network);
-const char* DisplayName(Network network);  // what the on-screen ad shows
+std::string DisplayName(Network network);  // what the on-screen ad shows
 std::optional<Network> NetworkFromString(const std::string& name);
 
 enum class AdFormat : std::int32_t {
