@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui/line_renderer.h"
@@ -13,14 +13,10 @@
 namespace {
 
 void RegisterStaticsReset() {
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("GragglingHook.statics", [] {
-      GragglingHook::isSwinging = false;
-      GragglingHook::fired = false;
-    });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook hook("gameplay.GragglingHook", [] {
+    GragglingHook::isSwinging = false;
+    GragglingHook::fired = false;
+  });
 }
 
 void SetRope(engine::GameObject* hook, const engine::GameObject* holder) {

@@ -7,8 +7,8 @@
 #include "engine/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/process_wide.h"
 #include "engine/random.h"
-#include "engine/reset_registry.h"
 #include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "platform/vehicle_kit/vehicle_manager.h"
@@ -19,16 +19,12 @@ namespace {
 constexpr std::array<std::int32_t, 5> kPrizes = {150, 100, 50, 20, 20};
 
 void RegisterStaticsReset() {
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("Race.statics", [] {
-      Race::PlayerVehical.reset();
-      Race::ColiderObj.reset();
-      Race::IsInRace = false;
-      Race::RacePostion = 0;
-    });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook hook("gameplay.Race", [] {
+    Race::PlayerVehical.reset();
+    Race::ColiderObj.reset();
+    Race::IsInRace = false;
+    Race::RacePostion = 0;
+  });
 }
 
 void SetHandBrake(bool on) {

@@ -9,7 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/scene_manager.h"
 #include "engine/transform.h"
 #include "engine/ui/button.h"
@@ -43,15 +43,11 @@ namespace {
 constexpr float kDoublePressWindow = 0.2f;  // s of game time
 
 void RegisterStaticsReset() {
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("UiManager.statics", [] {
-      UiManager::GameIsOver = false;
-      UiManager::playerIsHitting = false;
-      UiManager::hitIsCombo = false;
-    });
-    return true;
-  }();
-  (void)registered;
+  static const engine::ResetHook hook("gameplay.UiManager", [] {
+    UiManager::GameIsOver = false;
+    UiManager::playerIsHitting = false;
+    UiManager::hitIsCombo = false;
+  });
 }
 
 template <class T>

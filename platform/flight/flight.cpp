@@ -6,7 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/game_object.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "platform/controls/camera_rig.h"
@@ -17,22 +17,15 @@ namespace platform::flight {
 namespace {
 
 bool& AllowFlySwitch() {
-  static bool allow = false;
-  return allow;
+  static engine::ProcessWide<bool> allow("platform.flight.AllowFly");
+  return *allow;
 }
 
 }  // namespace
 
 bool FlightController::AllowFly() { return AllowFlySwitch(); }
 
-void FlightController::SetAllowFly(bool allow) {
-  static const bool registered = [] {
-    engine::ResetRegistry::Add("platform.flight.AllowFly", [] { AllowFlySwitch() = false; });
-    return true;
-  }();
-  (void)registered;
-  AllowFlySwitch() = allow;
-}
+void FlightController::SetAllowFly(bool allow) { AllowFlySwitch() = allow; }
 
 void FlightController::FlyButtonHandler() {
   if (isFlying()) {
