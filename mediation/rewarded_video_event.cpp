@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/reset_registry.h"
+#include "engine/process_wide.h"
 
 namespace LumoraInteractive::Coinwell {
 
 using Record = engine::detail::Subscription<OnRewardedVideoComplete>;
 
 void RewardedVideoCompletedEvent::EnsureResetRegistered() {
-  // The event is process-wide; tests must not see each other's subscribers. Once only: the registry
-  // itself is main-thread state, and subscriptions may come from any thread.
-  std::call_once(resetRegistered_,
-                 [this] { engine::ResetRegistry::Add("mediation.OnRewardedVideoCompleted", [this] { Clear(); }); });
+  // The event is process-wide; tests must not see each other's subscribers. Registered on the first
+  // subscription: a function-local static is made once even when subscriptions come from any thread.
+  static const engine::ResetHook hook("mediation.OnRewardedVideoCompleted", [this] { Clear(); });
 }
 
 bool RewardedVideoCompletedEvent::Core::Replace(const std::function<bool(List&)>& edit) {

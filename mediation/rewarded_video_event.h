@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "engine/event.h"
 #include "engine/object.h"
@@ -70,7 +69,6 @@ class RewardedVideoCompletedEvent {
   void EnsureResetRegistered();
 
   const std::shared_ptr<Core> core_ = std::make_shared<Core>();
-  std::once_flag resetRegistered_;
 };
 
 }  // namespace LumoraInteractive::Coinwell
