@@ -18,7 +18,7 @@ void Ground() {
   for (int x = -3; x <= 3; ++x) {
     for (int z = -3; z <= 3; ++z) {
       GameObject* tile = GameObject::Create("Ground");
-      tile->transform()->SetPosition({x * 100.0f, -0.5f, z * 100.0f});
+      tile->transform()->SetPosition({static_cast<float>(x) * 100.0f, -0.5f, static_cast<float>(z) * 100.0f});
       tile->AddComponent<BoxCollider>()->SetSize({100.0f, 1.0f, 100.0f});
     }
   }

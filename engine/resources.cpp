@@ -39,7 +39,7 @@ std::string Resources::Root() {
   const ResourceState& s = State();
   if (!s.rootOverride.empty()) return s.rootOverride;
   static const std::string defaultRoot = [] {
-    const std::string beside = ExecutableDir() + "/resources";
+    std::string beside = ExecutableDir() + "/resources";  // not const: returned by move
     std::error_code ec;
     if (fs::is_directory(beside, ec)) return beside;
     if (const char* env = std::getenv("SKYLINE_RESOURCES"); env != nullptr && *env != '\0') return std::string(env);

@@ -43,7 +43,6 @@ class AsyncOperation {
   float elapsed_ = 0.0f;
   float loadTime_ = 0.0f;
   std::shared_ptr<bool> done_ = std::make_shared<bool>(false);
-  bool activating_ = false;
   std::uint64_t request_ = 0;  // when it was asked for, among every load request
 };
 

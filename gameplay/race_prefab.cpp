@@ -59,7 +59,10 @@ BuiltRace BuildRace(const RaceOptions& options) {
   grid->transform()->SetPosition(options.grid);
   grid->transform()->SetEulerAngles(glm::vec3(0.0f, options.yaw, 0.0f));
   // Two abreast, 7 m a row; the hero starts behind the last row.
-  auto slotAt = [&](int i) { return glm::vec3((i % 2 == 0 ? -2.5f : 2.5f), 0.0f, -7.0f * static_cast<float>(i / 2)); };
+  auto slotAt = [&](int i) {
+    const int row = i / 2;
+    return glm::vec3((i % 2 == 0 ? -2.5f : 2.5f), 0.0f, -7.0f * static_cast<float>(row));
+  };
   for (int i = 0; i < options.opponents; ++i) {
     platform::vehicle_kit::CarOptions car;
     car.name = "Opponent " + std::to_string(i + 1);

@@ -124,6 +124,8 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   return false;
 }
 
+// A controller file is read once per load; its place names and messages read best as one expression.
+// NOLINTBEGIN(performance-inefficient-string-concatenation)
 AnimationClipData ParseClip(const Json& state, const std::string& stateName, const std::string& where) {
   AnimationClipData clip;
   clip.name = stateName;
@@ -167,6 +169,7 @@ AnimationClipData ParseClip(const Json& state, const std::string& stateName, con
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   return clip;
 }
+// NOLINTEND(performance-inefficient-string-concatenation)
 
 struct ControllerCache {
   std::map<std::string, std::shared_ptr<const AnimatorController>> byFile;
@@ -212,6 +215,8 @@ std::optional<int> AnimatorController::FindState(const std::string& name) const 
   return std::nullopt;
 }
 
+// As for ParseClip.
+// NOLINTBEGIN(performance-inefficient-string-concatenation)
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& json, std::string name,
                                                                     std::string* error) {
   auto controller = std::make_shared<AnimatorController>();
@@ -314,6 +319,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
   }
   return controller;
 }
+// NOLINTEND(performance-inefficient-string-concatenation)
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath) {
   const auto file = Resources::FindFile(resourcePath, {".json"});

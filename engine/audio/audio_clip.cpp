@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/files.h"
@@ -45,8 +46,9 @@ AudioClipPtr AudioClip::Create(std::string name, float lengthSeconds, int freque
   info.format = AudioClipFormat::Generated;
   info.frequency = frequency > 0 ? frequency : 44100;
   info.channels = channels > 0 ? channels : 1;
-  info.samples =
-      lengthSeconds > 0.0f ? static_cast<std::int64_t>(static_cast<double>(lengthSeconds) * info.frequency + 0.5) : 0;
+  info.samples = lengthSeconds > 0.0f
+                     ? static_cast<std::int64_t>(std::llround(static_cast<double>(lengthSeconds) * info.frequency))
+                     : 0;
   return AudioClipPtr(new AudioClip(std::move(name), std::string(), info));
 }
 

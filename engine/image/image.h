@@ -20,8 +20,8 @@
 
 namespace engine {
 
-constexpr int kMaxImageSide = 16384;                   // larger sides are refused before decoding
-constexpr std::int64_t kMaxImagePixels = 4096 * 4096;  // and so are larger areas (64 MB as RGBA)
+constexpr int kMaxImageSide = 16384;                                 // larger sides are refused before decoding
+constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;  // and so are larger areas (64 MB as RGBA)
 
 [[nodiscard]] std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::shared_ptr<Texture> DecodeImage(std::string_view bytes);

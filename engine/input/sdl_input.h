@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 
 union SDL_Event;
-struct _SDL_GameController;
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's own name, declared to keep SDL out
 
 namespace engine {
 

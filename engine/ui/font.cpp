@@ -115,7 +115,8 @@ std::optional<GlyphBitmap> Font::Rasterize(char32_t codepoint, int size) {
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) out.alpha[static_cast<std::size_t>(y * s->w + x)] = row[x * 4 + 3];
+    const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w);
+    for (int x = 0; x < s->w; ++x) out.alpha[rowStart + static_cast<std::size_t>(x)] = row[x * 4 + 3];
   }
   SDL_UnlockSurface(s);
   SDL_FreeSurface(s);

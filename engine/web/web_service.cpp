@@ -219,7 +219,10 @@ bool WebService::Launch(WebRequest& request, const char* urlText, int hop) {
   for (const auto& [name, value] : request.headers_) {
     if (!sameHost) break;
     if (!post && Lower(name) == "content-type") continue;
-    t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    std::string line = name;
+    line += ": ";
+    line += value;
+    t.headers = curl_slist_append(t.headers, line.c_str());
   }
   t.headers = curl_slist_append(t.headers, "Expect:");  // no one-second wait for a 100 Continue
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);

@@ -6,9 +6,6 @@
 #include "engine/process_wide.h"
 
 namespace engine {
-namespace {
-constexpr std::size_t kDefaultMaxBodyBytes = 50u * 1024u * 1024u;
-}
 
 bool WebSettings::LoopbackOnly() {
   // Read at every request so a test or a launcher can set the switch at any time. Any value but

@@ -8,7 +8,8 @@ namespace engine {
 
 struct WebSettings {
   // The body cap a request starts with; a reply that grows past it fails the request.
-  static inline std::size_t maxBodyBytes = 50u * 1024u * 1024u;
+  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{50} * 1024 * 1024;
+  static inline std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
 
   // A PEM file of the certificate authorities https servers are checked against, in place of the
   // system's; empty for the system's. Checks stay on either way.
