@@ -1,6 +1,7 @@
 #include "tests/common/engine_test.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -48,7 +49,7 @@ void EngineTest::Step(int frames, float dt) {
 }
 
 void EngineTest::StepSeconds(float seconds, float dt) {
-  const int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(std::lround(seconds / dt));
   Step(frames, dt);
 }
 

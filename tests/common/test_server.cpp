@@ -157,7 +157,7 @@ bool WriteSelfSignedCertificate(const std::string& certificateFile, const std::s
   if (ok) {
     ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
     X509_gmtime_adj(X509_getm_notBefore(cert), -60);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24L * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
@@ -335,7 +335,7 @@ void LoopbackServer::Handle(const httplib::Request& req, httplib::Response& res)
   switch (script->kind) {
     case Script::Kind::Reply:
       res.status = script->status;
-      res.set_content(script->body, script->contentType.c_str());
+      res.set_content(script->body, script->contentType);
       break;
     case Script::Kind::Handler:
       res.status = 200;
@@ -370,7 +370,7 @@ bool LoopbackServer::ServeFile(const RecordedRequest& request, httplib::Response
     std::ostringstream content;
     content << in.rdbuf();
     res.status = 200;
-    res.set_content(content.str(), MimeTypeOf(file).c_str());
+    res.set_content(content.str(), MimeTypeOf(file));
     return true;
   }
   return false;

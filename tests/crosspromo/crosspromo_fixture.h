@@ -116,6 +116,7 @@ class CrossPromoTest : public testing_support::EngineTest {
   // Scripts a whole server: the projects, their media list and every file the entries name.
   void Serve(const std::vector<int>& ids, const std::vector<CrossPromoURL>& entries) {
     std::vector<std::pair<int, std::string>> statements;
+    statements.reserve(ids.size());
     for (const int id : ids) statements.emplace_back(id, "Play game " + std::to_string(id) + "!");
     server.Reply(kProjects, 200, ProjectsReply(ids, statements), "application/json");
     server.Reply(kMediaList, 200, MediaListReply(entries), "application/json");

@@ -265,9 +265,9 @@ TEST_F(CrossPromoTest, AFailedDownloadSkipsItsFileAndThePassGoesOn) {
 
 TEST_F(CrossPromoTest, DownloadsAreCappedByTheBodyLimit) {
   Serve({3}, {Entry("Harbor", 3, 1, "3/icon.png"), Entry("Harbor", 3, 2, "3/inter.png")});
-  server.ReplyBytes(std::string(kMedia) + "3/inter.png", std::vector<std::uint8_t>(64 * 1024, 7));
+  server.ReplyBytes(std::string(kMedia) + "3/inter.png", std::vector<std::uint8_t>(std::size_t{64} * 1024, 7));
   const std::size_t cap = engine::WebSettings::maxBodyBytes;
-  engine::WebSettings::maxBodyBytes = 16 * 1024;
+  engine::WebSettings::maxBodyBytes = std::size_t{16} * 1024;
   LumoraAds* ads = MakeLumoraAds();
   const bool done = RunPass(ads);
   engine::WebSettings::maxBodyBytes = cap;

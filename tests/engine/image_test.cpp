@@ -81,7 +81,7 @@ std::vector<std::uint8_t> WithSize(std::vector<std::uint8_t> png, std::uint32_t 
 // A small real JPEG whose frame header claims another size: stb decodes the missing scan data as
 // grey, so without a check it really builds a picture that large.
 std::vector<std::uint8_t> JpegClaiming(const std::string& path, std::uint16_t width, std::uint16_t height) {
-  const std::vector<std::uint8_t> rgb(16 * 16 * 3, 90);
+  const std::vector<std::uint8_t> rgb(std::size_t{16} * 16 * 3, 90);
   EXPECT_NE(stbi_write_jpg(path.c_str(), 16, 16, 3, rgb.data(), 90), 0);
   std::vector<std::uint8_t> jpg = Files::ReadAllBytes(path).value_or(std::vector<std::uint8_t>{});
   for (std::size_t i = 0; i + 8 < jpg.size(); ++i) {

@@ -186,6 +186,7 @@ TEST_F(GameAnalyticsTest, MissingSettingsDoNotStopTheMediatorsStartUp) {
   mediator->InitializeCW();
   const std::vector<engine::LogLine> lines = engine::Log::Captured();
   std::vector<std::string> texts;
+  texts.reserve(lines.size());
   for (const engine::LogLine& line : lines) texts.push_back(line.text);
   const auto missing =
       std::find(texts.begin(), texts.end(),

@@ -139,7 +139,7 @@ TEST_F(AnalyticsSdkTest, RotatesBeforePassingTheCapAndKeepsOneOlderFile) {
 
 TEST_F(AnalyticsSdkTest, TheShippedCapIsFiveMegabytes) {
   InitializeWith("", "", "1.0.0");
-  constexpr std::uintmax_t kFiveMegabytes = 5u * 1024u * 1024u;
+  constexpr std::uintmax_t kFiveMegabytes = std::uintmax_t{5} * 1024 * 1024;
   struct Case {
     const char* name;
     std::uintmax_t room;  // bytes left under the cap before the event's line
