@@ -4,6 +4,7 @@
 // the cameras before it drew. The follow, orbit and third-person cameras only move the transform.
 
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 enum class CameraClearFlags : std::int32_t { SolidColor = 2, Depth = 3, Nothing = 4 };
-const char* ToString(CameraClearFlags flags);
+std::string ToString(CameraClearFlags flags);
 
 class Camera : public Component {
  public:

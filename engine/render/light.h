@@ -7,6 +7,7 @@
 // ones nearest the camera among those that reach it), so many lamps stay cheap.
 
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -15,7 +16,7 @@
 namespace engine {
 
 enum class LightType : std::int32_t { Spot = 0, Directional = 1, Point = 2 };
-const char* ToString(LightType type);
+std::string ToString(LightType type);
 
 class Light : public Component {
  public:
@@ -32,7 +33,7 @@ class Light : public Component {
 };
 
 enum class FogMode : std::int32_t { Linear = 1, Exponential = 2 };
-const char* ToString(FogMode mode);
+std::string ToString(FogMode mode);
 
 struct RenderSettings {
   static inline glm::vec4 ambientLight{0.35f, 0.38f, 0.45f, 1.0f};

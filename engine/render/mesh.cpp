@@ -3,26 +3,22 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+
+#include "engine/enum_names.h"
 
 namespace engine {
 
-const char* ToString(PrimitiveType type) {
-  switch (type) {
-    case PrimitiveType::Sphere:
-      return "Sphere";
-    case PrimitiveType::Capsule:
-      return "Capsule";
-    case PrimitiveType::Cylinder:
-      return "Cylinder";
-    case PrimitiveType::Cube:
-      return "Cube";
-    case PrimitiveType::Plane:
-      return "Plane";
-    case PrimitiveType::Quad:
-      return "Quad";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<PrimitiveType>, 6> kPrimitiveTypeNames{{
+    {PrimitiveType::Sphere, "Sphere"},
+    {PrimitiveType::Capsule, "Capsule"},
+    {PrimitiveType::Cylinder, "Cylinder"},
+    {PrimitiveType::Cube, "Cube"},
+    {PrimitiveType::Plane, "Plane"},
+    {PrimitiveType::Quad, "Quad"},
+}};
+
+std::string ToString(PrimitiveType type) { return NameIn(kPrimitiveTypeNames, type); }
 
 Bounds WorldBounds(const Bounds& local, const glm::mat4& m) {
   // The centre moves; the extents go through the absolute matrix.

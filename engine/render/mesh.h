@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,7 +16,7 @@
 namespace engine {
 
 enum class PrimitiveType : std::int32_t { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
-const char* ToString(PrimitiveType type);
+std::string ToString(PrimitiveType type);
 
 struct Bounds {
   glm::vec3 min{0.0f};

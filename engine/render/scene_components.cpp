@@ -1,10 +1,13 @@
 // The registering half of the scene's components (cameras, lights, mesh renderers) and their small
 // helpers; drawing them is the renderer's job.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/process_wide.h"
 #include "engine/render/camera.h"
@@ -18,17 +21,13 @@ RenderScene& RenderScene::Get() { return Engine::Current().Service<RenderScene>(
 
 // --- Camera ---
 
-const char* ToString(CameraClearFlags flags) {
-  switch (flags) {
-    case CameraClearFlags::SolidColor:
-      return "SolidColor";
-    case CameraClearFlags::Depth:
-      return "Depth";
-    case CameraClearFlags::Nothing:
-      return "Nothing";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<CameraClearFlags>, 3> kCameraClearFlagsNames{{
+    {CameraClearFlags::SolidColor, "SolidColor"},
+    {CameraClearFlags::Depth, "Depth"},
+    {CameraClearFlags::Nothing, "Nothing"},
+}};
+
+std::string ToString(CameraClearFlags flags) { return NameIn(kCameraClearFlagsNames, flags); }
 
 Camera* Camera::main() {
   if (!Engine::Exists()) return nullptr;
@@ -63,27 +62,20 @@ void Camera::OnDisable() { RenderScene::Remove(RenderScene::Get().cameras, this)
 
 // --- Light ---
 
-const char* ToString(LightType type) {
-  switch (type) {
-    case LightType::Spot:
-      return "Spot";
-    case LightType::Directional:
-      return "Directional";
-    case LightType::Point:
-      return "Point";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<LightType>, 3> kLightTypeNames{{
+    {LightType::Spot, "Spot"},
+    {LightType::Directional, "Directional"},
+    {LightType::Point, "Point"},
+}};
 
-const char* ToString(FogMode mode) {
-  switch (mode) {
-    case FogMode::Linear:
-      return "Linear";
-    case FogMode::Exponential:
-      return "Exponential";
-  }
-  return "";
-}
+std::string ToString(LightType type) { return NameIn(kLightTypeNames, type); }
+
+constexpr std::array<EnumMember<FogMode>, 2> kFogModeNames{{
+    {FogMode::Linear, "Linear"},
+    {FogMode::Exponential, "Exponential"},
+}};
+
+std::string ToString(FogMode mode) { return NameIn(kFogModeNames, mode); }
 
 void RenderSettings::Reset() {
   ambientLight = {0.35f, 0.38f, 0.45f, 1.0f};
