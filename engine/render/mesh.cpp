@@ -36,6 +36,7 @@ Mesh::~Mesh() {
 }
 
 Mesh& Mesh::operator=(const Mesh& other) {
+  if (this == &other) return *this;
   vertices = other.vertices;
   normals = other.normals;
   uv = other.uv;
