@@ -44,7 +44,8 @@ City BuildCity(const CityOptions& options) {
   for (int x = 0; x < tiles; ++x) {
     for (int z = 0; z < tiles; ++z) {
       engine::GameObject* tile = engine::GameObject::Create("Ground");
-      tile->transform()->SetPosition(glm::vec3(first + x * kTile, -0.5f, first + z * kTile));
+      tile->transform()->SetPosition(
+          glm::vec3(first + static_cast<float>(x) * kTile, -0.5f, first + static_cast<float>(z) * kTile));
       tile->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(kTile, 1.0f, kTile));
       const float shade = (x + z) % 2 == 0 ? 0.42f : 0.38f;  // a chequer, so motion reads on screen
       engine::GameObject* model =
