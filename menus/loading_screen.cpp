@@ -1,9 +1,11 @@
 #include "menus/loading_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "engine/enum_names.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/game_manager.h"
@@ -22,15 +24,12 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 
 }  // namespace
 
-const char* ToString(FGL_LoadingScreen::LoadingTypes type) {
-  switch (type) {
-    case FGL_LoadingScreen::LoadingTypes::Bar:
-      return "Bar";
-    case FGL_LoadingScreen::LoadingTypes::Icon:
-      return "Icon";
-  }
-  return "Unknown";
-}
+constexpr std::array<engine::EnumMember<FGL_LoadingScreen::LoadingTypes>, 2> kLoadingTypeNames{{
+    {FGL_LoadingScreen::LoadingTypes::Bar, "Bar"},
+    {FGL_LoadingScreen::LoadingTypes::Icon, "Icon"},
+}};
+
+std::string ToString(FGL_LoadingScreen::LoadingTypes type) { return engine::NameIn(kLoadingTypeNames, type); }
 
 void FGL_LoadingScreen::Start() {
   InitializeController();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -50,6 +51,6 @@ class FGL_LoadingScreen : public engine::Component {
   float fill_ = 0.0f;
 };
 
-const char* ToString(FGL_LoadingScreen::LoadingTypes type);
+std::string ToString(FGL_LoadingScreen::LoadingTypes type);
 
 }  // namespace LumoraInteractive::Forgeline
