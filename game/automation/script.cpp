@@ -1,9 +1,12 @@
 #include "game/automation/script.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "engine/enum_names.h"
 
 namespace game::automation {
 namespace {
@@ -12,11 +15,7 @@ namespace {
 constexpr double kMaxSeconds = 86400.0;
 constexpr std::int64_t kMaxFrames = static_cast<std::int64_t>(kMaxSeconds) * 60;
 
-struct Word {
-  CommandKind kind;
-  const char* text;
-};
-constexpr Word kWords[] = {
+constexpr std::array<engine::EnumMember<CommandKind>, 15> kWords{{
     {CommandKind::Wait, "wait"},
     {CommandKind::Frames, "frames"},
     {CommandKind::Click, "click"},
@@ -32,7 +31,7 @@ constexpr Word kWords[] = {
     {CommandKind::SetPref, "set-pref"},
     {CommandKind::Quit, "quit"},
     {CommandKind::Slide, "slide"},
-};
+}};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -143,15 +142,12 @@ std::variant<Command, ParseError> ParseLine(int lineNumber, std::string_view lin
   Command c;
   c.line = lineNumber;
   c.text = std::string(line);
-  const Word* found = nullptr;
-  for (const Word& w : kWords) {
-    if (word == w.text) found = &w;
-  }
-  if (found == nullptr) {
+  const std::optional<CommandKind> kind = engine::ValueIn(kWords, word);
+  if (!kind) {
     return ParseError{lineNumber,
                       "line " + std::to_string(lineNumber) + ": unknown command \"" + std::string(word) + "\""};
   }
-  c.kind = found->kind;
+  c.kind = *kind;
 
   switch (c.kind) {
     case CommandKind::Wait: {
@@ -241,12 +237,7 @@ std::variant<Command, ParseError> ParseLine(int lineNumber, std::string_view lin
 
 }  // namespace
 
-const char* ToString(CommandKind kind) {
-  for (const Word& w : kWords) {
-    if (w.kind == kind) return w.text;
-  }
-  return "";
-}
+std::string ToString(CommandKind kind) { return engine::NameIn(kWords, kind); }
 
 std::variant<Script, ParseError> ParseScript(std::string_view text) {
   Script script;

@@ -52,7 +52,7 @@ enum class CommandKind : std::int32_t {
   Quit = 13,
   Slide = 14,
 };
-const char* ToString(CommandKind kind);  // the command's word, "expect-state"
+std::string ToString(CommandKind kind);  // the command's word, "expect-state"
 
 struct Command {
   CommandKind kind = CommandKind::State;
