@@ -1,5 +1,9 @@
 #include "engine/ui/selectable.h"
 
+#include <array>
+#include <string>
+
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -8,21 +12,15 @@
 
 namespace engine {
 
-const char* ToString(SelectionState state) {
-  switch (state) {
-    case SelectionState::Normal:
-      return "Normal";
-    case SelectionState::Highlighted:
-      return "Highlighted";
-    case SelectionState::Pressed:
-      return "Pressed";
-    case SelectionState::Selected:
-      return "Selected";
-    case SelectionState::Disabled:
-      return "Disabled";
-  }
-  return "";
-}
+constexpr std::array<EnumMember<SelectionState>, 5> kSelectionStateNames{{
+    {SelectionState::Normal, "Normal"},
+    {SelectionState::Highlighted, "Highlighted"},
+    {SelectionState::Pressed, "Pressed"},
+    {SelectionState::Selected, "Selected"},
+    {SelectionState::Disabled, "Disabled"},
+}};
+
+std::string ToString(SelectionState state) { return NameIn(kSelectionStateNames, state); }
 
 glm::vec4 ColorBlock::ColorFor(SelectionState state) const {
   switch (state) {

@@ -15,6 +15,7 @@
 // key of its own).
 
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -27,7 +28,7 @@ class Graphic;
 class RectTransform;
 
 enum class SelectionState : std::int32_t { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
-const char* ToString(SelectionState state);
+std::string ToString(SelectionState state);
 
 // Colours multiplied into the target graphic's colour, one per state.
 struct ColorBlock {
