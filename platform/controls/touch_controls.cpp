@@ -1,8 +1,11 @@
 #include "platform/controls/touch_controls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
+#include "engine/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas_group.h"
@@ -11,19 +14,14 @@
 
 namespace platform {
 
-const char* ToString(HeldControl control) {
-  switch (control) {
-    case HeldControl::Jump:
-      return "Jump";
-    case HeldControl::Descend:
-      return "Descend";
-    case HeldControl::Brake:
-      return "Brake";
-    case HeldControl::Run:
-      return "Run";
-  }
-  return "";
-}
+constexpr std::array<engine::EnumMember<HeldControl>, 4> kHeldControlNames{{
+    {HeldControl::Jump, "Jump"},
+    {HeldControl::Descend, "Descend"},
+    {HeldControl::Brake, "Brake"},
+    {HeldControl::Run, "Run"},
+}};
+
+std::string ToString(HeldControl control) { return engine::NameIn(kHeldControlNames, control); }
 
 TouchControls& TouchControls::Get() { return engine::Engine::Current().Service<TouchControls>(); }
 

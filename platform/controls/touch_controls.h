@@ -11,6 +11,7 @@
 // pointer through) until then.
 
 #include <cstdint>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -26,7 +27,7 @@ class RectTransform;
 namespace platform {
 
 enum class HeldControl : std::int32_t { Jump = 0, Descend = 1, Brake = 2, Run = 3 };
-const char* ToString(HeldControl control);
+std::string ToString(HeldControl control);
 
 // What the on-screen controls hold this frame.
 struct TouchState {
