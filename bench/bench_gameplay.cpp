@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/frame_counters.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -44,25 +45,20 @@ namespace {
 
 using namespace engine;
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ProcessCpuSeconds;
 
 // Runs the benchmark's frames and sets its counters; the last frame goes to SKYLINE_BENCH_SHOT.
 void Measure(benchmark::State& state, Engine& engine) {
   const double cpuBefore = ProcessCpuSeconds();
-  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  for (auto _ : state) {
+    engine.Step(1.0f / 60.0f);
+    // The offscreen swap does not make the software rasteriser finish the frame: wait for it.
+    Renderer::Finish();
+  }
   const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
   Renderer* renderer = WindowService::Get().renderer();
   const RenderStats& stats = renderer->stats();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["cpu_ms"] =
-      1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
-  state.counters["drawn"] = stats.meshesDrawn;
-  state.counters["tris"] = stats.triangles;
+  bench::SetFrameCounters(state, cpuSpent, stats);
   if (const char* shot = std::getenv("SKYLINE_BENCH_SHOT"); shot != nullptr && *shot != '\0') {
     Renderer::Screenshot(shot);
   }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_counters.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -40,11 +41,7 @@ namespace {
 
 using namespace engine;
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::ProcessCpuSeconds;
 
 Transform* g_camera = nullptr;
 
@@ -157,13 +154,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     const double cpuSpent = ProcessCpuSeconds() - cpuBefore;
     const RenderStats& stats = WindowService::Get().renderer()->stats();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    // All threads, the rasteriser's included: on a loaded machine this moves less than the wall time.
-    state.counters["cpu_ms"] =
-        1000.0 * cpuSpent / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["draws"] = stats.drawCalls + stats.uiDrawCalls;
-    state.counters["drawn"] = stats.meshesDrawn;
-    state.counters["tris"] = stats.triangles;
+    bench::SetFrameCounters(state, cpuSpent, stats);
     state.counters["lights"] = stats.localLights;
     state.counters["lit"] = stats.locallyLit;
   }

@@ -23,28 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using ::LumoraInteractive::Shared::Orientation;
 using ::LumoraInteractive::Shared::PostToProjectServer;
+using ::LumoraInteractive::Shared::ReadDataRows;
 using ::LumoraInteractive::Shared::ServerSettings;
 using ::LumoraInteractive::Shared::SharedUtils;
 using Reply = LumoraInteractive::Shared::ServerReply;
 
 constexpr const char* kOffline = "No project server is set: the game runs offline";
 constexpr std::string_view kNoPromo = "No Promo Message Synced";
-
-// The reply's "Data" array read into rows; empty when the text is not such an object or a row does
-// not fit its record.
-template <class Row>
-std::optional<std::vector<Row>> ReadDataRows(std::string_view text) {
-  nlohmann::ordered_json json;
-  if (!engine::json::Parse(text, json).ok() || !json.is_object()) return std::nullopt;
-  const auto data = json.find("Data");
-  if (data == json.end() || !data->is_array()) return std::nullopt;
-  for (const auto& row : *data) {
-    if (!row.is_object()) return std::nullopt;
-  }
-  std::vector<Row> rows;
-  if (!engine::json::FromJsonOverwrite(*data, rows).ok()) return std::nullopt;
-  return rows;
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {

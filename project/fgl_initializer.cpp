@@ -22,6 +22,7 @@ namespace {
 using ::LumoraInteractive::Coinwell::CWSettings;
 using ::LumoraInteractive::Coinwell::IterationTypes;
 using ::LumoraInteractive::Shared::PostToProjectServer;
+using ::LumoraInteractive::Shared::ReadDataRows;
 using ::LumoraInteractive::Shared::ServerSettings;
 using ::LumoraInteractive::Shared::SharedUtils;
 
@@ -56,22 +57,6 @@ std::string WithoutSignature(std::string text) {
     text.replace(at, signature.size(), "***");
   }
   return text;
-}
-
-// The reply's "Data" array, read into rows; empty when the reply is not an object with such an array
-// or a row does not fit.
-template <class Row>
-std::optional<std::vector<Row>> ReadDataRows(std::string_view text) {
-  nlohmann::ordered_json json;
-  if (!engine::json::Parse(text, json).ok() || !json.is_object()) return std::nullopt;
-  const auto data = json.find("Data");
-  if (data == json.end() || !data->is_array()) return std::nullopt;
-  for (const auto& row : *data) {
-    if (!row.is_object()) return std::nullopt;
-  }
-  std::vector<Row> rows;
-  if (!engine::json::FromJsonOverwrite(*data, rows).ok()) return std::nullopt;
-  return rows;
 }
 
 template <class Sequence>

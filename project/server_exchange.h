@@ -3,9 +3,14 @@
 // address from ServerSettings, no post where the signature must not go, and the reply sorted into the
 // three cases their routines tell apart.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/json/json_record.h"
 #include "engine/routine.h"
 #include "engine/web/web_form.h"
 
@@ -26,5 +31,21 @@ using ErrorReplyTest = bool (*)(std::string_view text, bool ignoreFailed);
 // cancels it.
 engine::Routine PostToProjectServer(const char* path, engine::WebForm form, const char* refusalPrefix,
                                     ErrorReplyTest isError, bool ignoreFailed, ServerReply* reply);
+
+// The reply's "Data" array, read into rows; empty when the reply is not an object with such an array
+// or a row does not fit its record.
+template <class Row>
+std::optional<std::vector<Row>> ReadDataRows(std::string_view text) {
+  nlohmann::ordered_json json;
+  if (!engine::json::Parse(text, json).ok() || !json.is_object()) return std::nullopt;
+  const auto data = json.find("Data");
+  if (data == json.end() || !data->is_array()) return std::nullopt;
+  for (const auto& row : *data) {
+    if (!row.is_object()) return std::nullopt;
+  }
+  std::vector<Row> rows;
+  if (!engine::json::FromJsonOverwrite(*data, rows).ok()) return std::nullopt;
+  return rows;
+}
 
 }  // namespace LumoraInteractive::Shared
